@@ -17,6 +17,9 @@ const char kSource[] = "source/zmd_gelistnode";
 constexpr int32_t kChunkNode = 110069;
 constexpr int32_t kChunkList = 110100;
 
+// Words 0 to 2 hold 32 bits each; every bit from 96 on lives in word 3.
+int32_t BitWord(int32_t bit) { return bit < 96 ? bit / 32 : 3; }
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -102,7 +105,7 @@ void GeListNode::Unlink(GeListNode* node) {
 }
 
 bool GeListNode::GetBit(int32_t bit) const {
-  if (bit >= 0) return bit < 128 && ((bits_[bit / 32] >> (bit % 32)) & 1u) != 0;
+  if (bit >= 0) return ((bits_[BitWord(bit)] >> (bit % 32)) & 1u) != 0;
   if (bit >= -4) return bits_[-bit - 1] != 0;
   DebugStop(__LINE__, kSource);
   return false;
@@ -110,8 +113,8 @@ bool GeListNode::GetBit(int32_t bit) const {
 
 bool GeListNode::ChangeBit(int32_t bit, int32_t mode) {
   mode &= ~0xF0;
-  if (bit < 0 || bit >= 128) return false;
-  uint32_t& word = bits_[bit / 32];
+  if (bit < 0) return false;
+  uint32_t& word = bits_[BitWord(bit)];
   const uint32_t mask = 1u << (bit % 32);
   switch (mode) {
     case 1:

@@ -600,19 +600,19 @@ TEST_F(Document, AnUndecodablePreviewIsDroppedAndTheSceneLoads) {
 // Each list kind makes new members of its own kind by type.
 TEST_F(Document, ListKindsMakeTheirMembers) {
   BaseDocument* doc = BaseDocument::Alloc();
-  BaseList2D* cube = doc->GetObjectList()->AllocMember(5159);
+  BaseList2D* cube = static_cast<RootObject*>(doc->GetObjectList())->AllocMember(5159);
   ASSERT_NE(cube, nullptr);
   EXPECT_EQ(cube->GetType(), 5159);
-  BaseList2D* mesh = doc->GetObjectList()->AllocMember(5100);
+  BaseList2D* mesh = static_cast<RootObject*>(doc->GetObjectList())->AllocMember(5100);
   EXPECT_NE(dynamic_cast<PolygonObject*>(mesh), nullptr);
-  BaseList2D* material = doc->GetMaterialList()->AllocMember(MaterialIds::kTypeMaterial);
+  BaseList2D* material = static_cast<RootMaterial*>(doc->GetMaterialList())->AllocMember(MaterialIds::kTypeMaterial);
   EXPECT_NE(dynamic_cast<Material*>(material), nullptr);
-  BaseList2D* layer = doc->GetLayerList()->AllocMember(LayerIds::kType);
+  BaseList2D* layer = static_cast<RootLayer*>(doc->GetLayerList())->AllocMember(LayerIds::kType);
   EXPECT_NE(dynamic_cast<LayerObject*>(layer), nullptr);
-  EXPECT_EQ(doc->GetLayerList()->AllocMember(5159), nullptr);
-  BaseList2D* settings = doc->GetRenderDataList()->AllocMember(RenderDataIds::kType);
+  EXPECT_EQ(static_cast<RootLayer*>(doc->GetLayerList())->AllocMember(5159), nullptr);
+  BaseList2D* settings = static_cast<RootRenderData*>(doc->GetRenderDataList())->AllocMember(RenderDataIds::kType);
   EXPECT_NE(dynamic_cast<RenderData*>(settings), nullptr);
-  EXPECT_EQ(doc->GetRenderDataList()->AllocMember(5159), nullptr);
+  EXPECT_EQ(static_cast<RootRenderData*>(doc->GetRenderDataList())->AllocMember(5159), nullptr);
   for (BaseList2D* e : {cube, mesh, material, layer, settings}) DeleteObj(e);
   // A member that could not be made is not reported as inserted.
   RootList2D* list = doc->GetObjectList();

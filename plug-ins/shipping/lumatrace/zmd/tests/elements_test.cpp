@@ -74,6 +74,15 @@ TEST_F(ElementTest, NavigationAndBits) {
   EXPECT_TRUE(a->GetBit(-2));
   a->ChangeBit(40, 2);
   EXPECT_FALSE(a->GetBit(-2));
+  // Every bit from 96 on is in word 3 at its number mod 32: 130 and 98 are
+  // one bit.
+  EXPECT_TRUE(a->ChangeBit(130, 1));
+  EXPECT_TRUE(a->GetBit(130));
+  EXPECT_TRUE(a->GetBit(98));
+  EXPECT_TRUE(a->GetBit(-4));
+  EXPECT_TRUE(a->ChangeBit(98, 2));
+  EXPECT_FALSE(a->GetBit(130));
+  EXPECT_FALSE(a->GetBit(-4));
   const int64_t stops = tessera_test::DebugStopCount();
   EXPECT_FALSE(a->GetBit(-5));
   EXPECT_GT(tessera_test::DebugStopCount(), stops);

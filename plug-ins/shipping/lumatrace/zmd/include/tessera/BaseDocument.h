@@ -53,7 +53,8 @@ constexpr int32_t kJpegFormat = 1104;
 class RootMaterial : public RootList2D {
  public:
   using RootList2D::RootList2D;
-  BaseList2D* AllocMember(int32_t type) override;
+  // A new member of this list's kind for a type id (null: not accepted).
+  virtual BaseList2D* AllocMember(int32_t type);
   bool Read(HyperFile* hf, int32_t id, int32_t level) override;
   bool Write(HyperFile* hf) override { return WriteMembers(hf, false); }
   GeListNode* GetClone(int32_t flags, TransArray* trans) override;

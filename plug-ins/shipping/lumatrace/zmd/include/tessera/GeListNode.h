@@ -101,8 +101,8 @@ class RootList2D : public GeListNode {
   bool IsRootList() const override { return true; }
   bool Write(HyperFile* hf) override { return true; }
   bool CopyTo(PrivateChunk* dest, int32_t flags, TransArray* trans) override;
-  // A new member of this list's kind for a type id (null: not accepted).
-  virtual BaseList2D* AllocMember(int32_t type) { return nullptr; }
+  // Only the kinds whose members are made by type (objects, materials,
+  // layers, render settings) add a member allocator of their own.
 
   BaseList2D* GetOwner() const { return owner_; }
   void SetOwner(BaseList2D* owner) { owner_ = owner; }
