@@ -430,9 +430,7 @@ void BaseBitmap::ScaleInto(BaseBitmap* dest, int32_t intensity, bool smooth, boo
   }
   // A destination without a store has nothing to scale into.
   if (!dest->store_) return;
-  // The store has no use for the channel-pass value.
-  (void)channelPass;
-  store_->ScaleTo(dest->store_, intensity, smooth, !fit);
+  store_->ScaleTo(dest->store_, intensity, smooth, fit, !channelPass);
   for (int32_t i = 0; i < 4; ++i) {
     dest->slots_[i].internal = slots_[i].internal;
     if (!slots_[i].channel) {

@@ -306,7 +306,11 @@ void DrawPort::GetPixelRun(int32_t x, int32_t y, int32_t count, void* data, int3
   }
 }
 
-void DrawPort::ScaleTo(DrawPort* dest, int32_t brightness, bool filter, bool stretch) const {
+void DrawPort::ScaleTo(DrawPort* dest, int32_t brightness, bool filter, bool fit, bool plain) const {
+  // Every store scales its channels alike; a plain (non-channel) pass needs
+  // nothing of its own.
+  (void)plain;
+  const bool stretch = !fit;
   if (!dest || !buffer) return;
   const int32_t sw = width, sh = height, dw = dest->width, dh = dest->height;
   if (dw < 1 || dh < 1) return;

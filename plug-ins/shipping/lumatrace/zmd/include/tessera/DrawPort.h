@@ -48,9 +48,10 @@ class DrawPort : public LibraryObject {
   virtual ~DrawPort() = default;
   virtual bool CopyTo(DrawPort* dest) const;
   // Brightness 256 keeps values; filter averages 2 x 2 or more source
-  // pixels when shrinking; without stretch the picture keeps its
-  // proportions, centred on black.
-  virtual void ScaleTo(DrawPort* dest, int32_t brightness, bool filter, bool stretch) const;
+  // pixels when shrinking; with fit the picture keeps its proportions,
+  // centred on black. `plain` is set for a bitmap's own pixels and clear
+  // for its extra channels.
+  virtual void ScaleTo(DrawPort* dest, int32_t brightness, bool filter, bool fit, bool plain) const;
   virtual void FreeBuffer() {}
   virtual int32_t Init(int32_t width, int32_t height) = 0;
   // Channel values 0 to 255; grey stores take the sixth argument.
