@@ -681,37 +681,52 @@ namespace Tessera {
 // The unit-scale value (200000275): a scale and a unit code, stored as a
 // float and an int32; equal when both agree. A value the type makes with no
 // source to copy is in unit 2; one made directly is in unit 3.
+void* UnitScaleDataTypeClass::Create() const {
+  UnitScaleData* u = UnitScaleData::Alloc();
+  if (u) u->unit = 2;
+  return u;
+}
+
+void UnitScaleDataTypeClass::Free(void* payload) const {
+  auto* u = static_cast<UnitScaleData*>(payload);
+  UnitScaleData::Free(u);
+}
+
+bool UnitScaleDataTypeClass::Copy(const void* src, void* dst, TransArray*) const {
+  if (!src || !dst) return false;
+  *static_cast<UnitScaleData*>(dst) = *static_cast<const UnitScaleData*>(src);
+  return true;
+}
+
+int32_t UnitScaleDataTypeClass::Compare(const void* a, const void* b) const {
+  if (!a || !b) return 1;
+  const auto* x = static_cast<const UnitScaleData*>(a);
+  const auto* y = static_cast<const UnitScaleData*>(b);
+  return (x->scale == y->scale && x->unit == y->unit) ? 0 : 1;
+}
+
+bool UnitScaleDataTypeClass::Write(const void* payload, HyperFile* hf) const {
+  const auto* u = static_cast<const UnitScaleData*>(payload);
+  return hf->WriteFloat(u->scale) && hf->WriteInt32(u->unit);
+}
+
+bool UnitScaleDataTypeClass::Read(void* payload, HyperFile* hf, int32_t) const {
+  auto* u = static_cast<UnitScaleData*>(payload);
+  return hf->ReadFloat(&u->scale) && hf->ReadInt32(&u->unit);
+}
+
+const UnitScaleDataTypeClass& UnitScaleDataTypeClass::Instance() {
+  static const UnitScaleDataTypeClass kClass;
+  return kClass;
+}
+
 CustomDataType UnitScaleDataTypeClass::Record() {
   return MakeCustomDataType(
-      UnitScaleData::kTypeId, 0,
-      []() -> void* {
-        UnitScaleData* u = UnitScaleData::Alloc();
-        if (u) u->unit = 2;
-        return u;
-      },
-      [](void* p) {
-        auto* u = static_cast<UnitScaleData*>(p);
-        UnitScaleData::Free(u);
-      },
-      [](const void* src, void* dst, TransArray*) {
-        if (!src || !dst) return false;
-        *static_cast<UnitScaleData*>(dst) = *static_cast<const UnitScaleData*>(src);
-        return true;
-      },
-      [](const void* a, const void* b) {
-        if (!a || !b) return 1;
-        const auto* x = static_cast<const UnitScaleData*>(a);
-        const auto* y = static_cast<const UnitScaleData*>(b);
-        return (x->scale == y->scale && x->unit == y->unit) ? 0 : 1;
-      },
-      [](const void* p, HyperFile* hf) {
-        const auto* u = static_cast<const UnitScaleData*>(p);
-        return hf->WriteFloat(u->scale) && hf->WriteInt32(u->unit);
-      },
-      [](void* p, HyperFile* hf, int32_t) {
-        auto* u = static_cast<UnitScaleData*>(p);
-        return hf->ReadFloat(&u->scale) && hf->ReadInt32(&u->unit);
-      });
+      UnitScaleData::kTypeId, 0, []() { return Instance().Create(); }, [](void* p) { Instance().Free(p); },
+      [](const void* src, void* dst, TransArray* trans) { return Instance().Copy(src, dst, trans); },
+      [](const void* a, const void* b) { return Instance().Compare(a, b); },
+      [](const void* p, HyperFile* hf) { return Instance().Write(p, hf); },
+      [](void* p, HyperFile* hf, int32_t level) { return Instance().Read(p, hf, level); });
 }
 
 }  // namespace Tessera

@@ -31,8 +31,22 @@ const CustomDataType* ItemTreeCustomDataTypes(int32_t* count);
 // The field list (440000246).
 const CustomDataType* FieldListCustomDataTypes(int32_t* count);
 // The class object of the unit-scale value of documents (200000275): how
-// the value type makes, copies, compares and stores its values.
-struct UnitScaleDataTypeClass {
+// the value type makes, copies, compares and stores its values. It holds
+// nothing but its virtual table; the type table's row calls its operations.
+class UnitScaleDataTypeClass {
+ public:
+  UnitScaleDataTypeClass() = default;
+  virtual ~UnitScaleDataTypeClass() = default;
+  virtual void* Create() const;
+  virtual void Free(void* payload) const;
+  virtual bool Copy(const void* src, void* dst, TransArray* trans) const;
+  virtual int32_t Compare(const void* a, const void* b) const;
+  virtual bool Write(const void* payload, HyperFile* hf) const;
+  virtual bool Read(void* payload, HyperFile* hf, int32_t level) const;
+
+  // The one class object of the type.
+  static const UnitScaleDataTypeClass& Instance();
+  // The type table's row of the type.
   static CustomDataType Record();
 };
 // The link list value (1009290).
