@@ -21,6 +21,7 @@
 #include "HostServices.h"
 #include "IExtendedProps.h"
 #include "IIFCSupport.h"
+#include "IQRCodeService.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "TaggedValueRecord.h"
@@ -591,6 +592,27 @@ TEST_F(HyperlinkTest, QRSizeRuleAndMissingImage) {
     ASSERT_TRUE(ydhost::ImagePixels(*m, pixels));
     EXPECT_EQ(pixels.width, 64u) << text << " " << width;
   }
+}
+
+// A service that answers no smallest edge still paints: the code is drawn.
+TEST_F(HyperlinkTest, AServiceWithoutASmallestEdgeStillGivesTheCode) {
+  struct NoMinimum final : IQRCodeService {
+    uint32_t AddRef() override { return ++count; }
+    uint32_t Release() override { return --count; }
+    int32_t SetText(const TXString&) override { return 0; }
+    int32_t GetMinimumSize() override { return 0; }
+    int32_t Paint(IDrawCanvas*, int32_t) override { return 0; }
+    uint32_t count = 1;
+  } service;
+  host->AddFactory(IID_IQRCodeService, [&service]() -> IYDUnknown* {
+    service.AddRef();
+    return &service;
+  });
+  const ydhost::Object* o = host->Doc().Get(MakeQRImage(TXString("x"), 100));
+  ASSERT_NE(o, nullptr);
+  ydhost::ImagePixelData pixels;
+  ASSERT_TRUE(ydhost::ImagePixels(*o, pixels));
+  EXPECT_EQ(pixels.width, 283u);
 }
 
 // The palette's editable values flow back into the record by the object
