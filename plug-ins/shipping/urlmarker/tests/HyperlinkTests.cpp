@@ -1287,6 +1287,9 @@ TEST_F(HyperlinkTest, SettingsDialogQRPreview) {
   DialogOnDefaults(start, "cancel");
   const ydhost::UIDialog* dialog = SettingsDialog();
   ASSERT_NE(dialog, nullptr);
+  // The width's unit label, from the dialog's texts.
+  ASSERT_NE(dialog->Find(77), nullptr);
+  EXPECT_EQ(ydhost::ToUtf8(dialog->Find(77)->text), "mm");
   auto preview = [&] { return ydhost::ToUtf8(ydhost::UIExtra::Of(*host).Texts(dialog->id, 71)[1414]); };
   EXPECT_EQ(preview(), "temp_qr_code_temp");
   EXPECT_EQ(gSDK->GetNamedObject(TXString("temp_qr_code_temp")), nullptr);
