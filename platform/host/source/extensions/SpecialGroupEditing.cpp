@@ -36,6 +36,11 @@ int CmdEditSpecialGroup(Session& s, const std::vector<std::string>& args) {
   }
   if (!hostEdits) {
     s.out << (path ? "the object's provider keeps its path\n" : "the object's provider took the edit\n");
+    // The provider says once whether its edit changed the object.
+    if (groups) {
+      ModuleScope scope(s.host, entry->module);
+      if (groups->HasGroupChanged()) s.out << "the object's provider changed it\n";
+    }
     return 0;
   }
   KDObjectHandle group = nullptr;

@@ -10,6 +10,7 @@
 #include "HostRoutines.h"
 #include "ISDK.h"
 #include "datamark/extensions/ExtObjDatamark.h"
+#include "datamark/utilities/ProfileGroupChecker.h"
 #include "datamark/interfaces/DatamarkText.h"
 #include "ydfc/objects/YDObject.h"
 #include "ydfc/tools/StyleSupport.h"
@@ -51,7 +52,7 @@ class TagLayoutTest : public DatamarkHostTest {
   // A text in the tag's layout, linked to a formula.
   KDObjectHandle LayoutText(const std::string& tag, const std::string& label, const std::string& formula) {
     // "Edit Tag Layout" follows "Edit Tag Data" once the tag has data to edit.
-    const std::string item = Datamark::HasEditableData(Labelled(tag)) ? " 1" : " 0";
+    const std::string item = Datamark::Utilities::CProfileGroupChecker(Labelled(tag)).HasEditableField() ? " 1" : " 0";
     for (std::string line : {"context-menu " + tag + item, std::string("edit-group"), "text " + label + " 0 0 X",
                              "text-link " + label + " \"" + formula + "\"", std::string("exit-group")})
       Session(line);

@@ -370,9 +370,19 @@ TEST_F(EditDataTest, EditingTheTagsSpecialGroupAsksWhatToEdit) {
   Session("dialog-script for EditTagData set 3000 Pantry; ok");
   const size_t reset = host->Log().Count("ISDK::ResetObject");
   Session("edit-special-group tag");
-  EXPECT_NE(sessionOutput.find("the object's provider took the edit"), std::string::npos) << sessionOutput;
+  EXPECT_NE(sessionOutput.find("the object's provider took the edit\nthe object's provider changed it\n"),
+            std::string::npos)
+      << sessionOutput;
   EXPECT_EQ(RoomField("Name"), "Pantry");
   EXPECT_EQ(host->Log().Count("ISDK::ResetObject") - reset, 1u);
+  // A cancelled edit changes nothing.
+  sessionOutput.clear();
+  Session("dialog-script for ChooseTagComponent select 5 1; ok");
+  Session("dialog-script for EditTagData cancel");
+  Session("edit-special-group tag");
+  EXPECT_NE(sessionOutput.find("the object's provider took the edit"), std::string::npos) << sessionOutput;
+  EXPECT_EQ(sessionOutput.find("changed it"), std::string::npos) << sessionOutput;
+  EXPECT_EQ(RoomField("Name"), "Pantry");
 }
 
 // An incrementing row takes its start, increment and next value from its

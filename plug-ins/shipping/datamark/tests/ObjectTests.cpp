@@ -19,6 +19,7 @@
 #include "IProviderAlignObject.h"
 #include "ISelectSimilarProvider.h"
 #include "ObjectProviders.h"
+#include "IPickService.h"
 #include "ydfc/objects/YDObjectAttr.h"
 #include "ydfc/objects/YDParametricObj.h"
 #include "datamark/interfaces/DatamarkText.h"
@@ -406,6 +407,20 @@ TEST_F(DatamarkObjectTest, LayoutFieldsShowTheTaggedObjectsData) {
   }
 }
 
+// A formula that also shows one of its own relation targets shows the value
+// the relation has just written there.
+TEST_F(DatamarkObjectTest, AFormulaShowingItsOwnRelationTargetShowsTheValueJustWritten) {
+  Session("record room Room Label text x");
+  KDObjectHandle tag = TagTheRoom();
+  AddLayoutText("name");
+  Session("text-link name \"#Room#.#Name#->#Room#.#Label# #Room#.#Label#\"");
+  Session("exit-group");
+  EXPECT_EQ(BodyText(tag), "Kitchen Kitchen");
+  Session("record room Room Name text Hall");
+  Regenerate(tag);
+  EXPECT_EQ(BodyText(tag), "Hall Hall");
+}
+
 // A tag moved onto a roof shows the roof's style and perimeter; the
 // data-parameter service answers its sloped area as the host asks for it.
 TEST_F(DatamarkObjectTest, ATagOnARoofShowsTheRoofsData) {
@@ -553,6 +568,16 @@ TEST_F(DatamarkObjectTest, ControlPointDragsWriteTheTag) {
   YDPoint3D origin = Datamark::Data::MatrixOf(tag).GetOffset();
   EXPECT_DOUBLE_EQ(origin.x, 6100);
   EXPECT_DOUBLE_EQ(origin.y, 3100);
+}
+
+// Without the pick service the host's plain pick finds what the leader end
+// is dropped on.
+TEST_F(DatamarkObjectTest, WithoutThePickServiceTheLeaderEndIsTiedByThePlainPick) {
+  KDObjectHandle tag = TagTheRoom();
+  host->RemoveService(IID_IPickService);
+  Session("rect hall 0 3000 3000 5000");
+  Session("control-point tag 1 1500 4000");
+  EXPECT_EQ(TaggedOf(tag), Labelled("hall"));
 }
 
 TEST_F(DatamarkObjectTest, MirroringATagWithLeaderTurnsItInstead) {

@@ -653,8 +653,15 @@ TEST_F(TagLayoutTest, StyleMessagesAndTheLayoutOwner) {
     styled.SetFormula(TXString("#INC_UC_A_1_E#"));
     styled.Save();
   }
+  // A message without a tag style answers -1 and changes nothing.
+  const std::string unapplied = Formula(Texts(placed)[0]);
+  ASSERT_NE(unapplied, "#INC_UC_A_1_A#");
   sessionOutput.clear();
   Session("style-event placed 64");
+  EXPECT_NE(sessionOutput.find("style-event 64 placed: -1"), std::string::npos) << sessionOutput;
+  EXPECT_EQ(Formula(Texts(placed)[0]), unapplied);
+  sessionOutput.clear();
+  Session("style-event placed 64 \"Room Tags\"");
   EXPECT_NE(sessionOutput.find("style-event 64 placed: 0"), std::string::npos) << sessionOutput;
   ASSERT_EQ(Texts(placed).size(), 2u);
   EXPECT_EQ(Formula(Texts(placed)[0]), "#INC_UC_A_1_A#");

@@ -18,6 +18,7 @@
 #include "TXResourceString.h"
 #include "datamark/data/AssociatedObj.h"
 #include "datamark/extensions/ExtObjDatamark.h"
+#include "datamark/utilities/ProfileGroupChecker.h"
 #include "datamark/tool/OutlineHit.h"
 #include "datamark/utilities/EligibleObjects.h"
 #include "datamark/utilities/FeedbackDrawing.h"
@@ -380,10 +381,11 @@ class CObjDatamark_CursorHandles final : public CProvider<IProviderCursorHandles
     const WorldPt3 at{M.x, M.y, M.z};
     KDObjectHandle candidate = nullptr;
     // Over a "Slab" the host's plain pick answers: the slab itself, not the
-    // member under the cursor.
-    if (!fInAnnotations && (IsSlab(fCandidate) || IsSlab(current))) {
+    // member under the cursor. Without the pick service the plain pick
+    // answers too.
+    if (!fPick || (!fInAnnotations && (IsSlab(fCandidate) || IsSlab(current)))) {
       hit.hit = gSDK->PickObjectAtPoint(*YDFC::Math::YDPoint2D(M.x, M.y).AsHostPoint());
-    } else if (!fPick || !fPick->PickObject(at, !fInAnnotations, hit)) {
+    } else if (!fPick->PickObject(at, !fInAnnotations, hit)) {
       hit = PickResult();
     }
     if (fInAnnotations && fCandidate && !Utilities::GetAnnotationViewport(fCandidate)) {
@@ -614,17 +616,28 @@ class CObjDatamark_SpecialGroups final : public CProvider<IProviderSpecialGroups
   }
   // The placeholder locus of an empty layout goes once the user draws in it.
   void OnEnterGroup(KDObjectHandle, KDObjectHandle group) override { Utilities::RemoveProfileGroupMarker(group); }
-  void OnExitGroup(KDObjectHandle tag, KDObjectHandle) override { YDObject::ResetObject(tag); }
   // The user asked the host to edit the tag's layout: the tag's edit flow
-  // asks what to edit. The layout is left to the host; data are edited
-  // here, and the edit regenerates the tag itself.
+  // asks what to edit, every choice asked and every switch on. The layout
+  // is left to the host (the flow's enter-group flag is the answer: this
+  // hook's out flag and its result are one value here); data are edited
+  // here, the edit regenerates the tag itself, and the tag counts as
+  // changed until the host asks once.
   bool OnEditGroup(KDObjectHandle tag) override {
+    fTagChangedOnExit = false;
     if (!Data::IsDatamark(tag)) return true;
     bool enterGroup = false;
     int result = 0;
-    EditDatamark(tag, true, true, true, true, &enterGroup, &result);
+    fTagChangedOnExit = EditDatamark(tag, true, true, true, true, &enterGroup, &result) && !enterGroup;
     return enterGroup;
   }
+  bool HasGroupChanged() override {
+    const bool changed = fTagChangedOnExit;
+    fTagChangedOnExit = false;
+    return changed;
+  }
+
+ private:
+  bool fTagChangedOnExit = false;
 };
 
 // ---------------------------------------------------------------------------
@@ -678,7 +691,7 @@ class CObjDatamark_ShapePane final : public CProvider<IProviderShapePane> {
     // Walls are aligned to only in plan contexts.
     SetState(widgets, 10, Utilities::UsesWallStartPoint(fObject, true), true);
     SetState(widgets, 12, one, true);
-    SetState(widgets, 13, one && HasEditableData(fObject), true);
+    SetState(widgets, 13, one && Utilities::CProfileGroupChecker(fObject).HasEditableField(), true);
     SetState(widgets, 14, true, true);
     SetState(widgets, 15, true, sym || asym);
     SetState(widgets, 16, true, sym || asym);

@@ -89,12 +89,6 @@ int32_t CObjDatamark_EventSink::OnSpecialEditDefault() {
   return EditDatamark(GetCurrentObject(), GetSpecialEditID() == 0) ? 0 : -5;
 }
 
-bool HasEditableData(KDObjectHandle tag) {
-  if (!Data::IsDatamark(tag)) return false;
-  KDObjectHandle tagged = CObjDatamark(tag).GetAssociatedObject(nullptr, false, false);
-  return UI::HasEditableRow(UI::BuildTagDataRows(tag, tagged));
-}
-
 bool EditDatamarkData(KDObjectHandle tag) {
   // The dialog opens for a tag that shows a field, editable or not (its
   // rows then show disabled). Two rules meet here: the tag edit flow's rule
@@ -214,7 +208,10 @@ void CObjDatamark_EventSink::OnContextMenu45(void* menu) {
   fCommands.clear();
   KDObjectHandle tag = GetCurrentObject();
   int32_t index = 0;
-  if (HasEditableData(tag)) {
+  // The checker's HasEditableField is the question its callers also know
+  // as HasEditableData: a layout text that can be edited for the tagged
+  // object (its component where the tag names one).
+  if (Utilities::CProfileGroupChecker(tag).HasEditableField()) {
     gSDK->AddContextMenuItem(menu, TXString(TXModuleStringResource(Data::kObjectStrings, "EditTagData", 1)), TXString("EditTagData"));
     fCommands[index++] = 0;
   }
@@ -358,10 +355,9 @@ int32_t CObjDatamark_EventSink::OnStyleEvent63(int64_t value) {
 }
 
 int32_t CObjDatamark_EventSink::OnStyleEvent64(int64_t value) {
-  KDObjectHandle tag = GetCurrentObject();
   KDObjectHandle style = StyleOfMessage(value);
-  if (!style && tag) style = YDFC::YDObjects::YDParametricObj(tag).GetPluginStyle();
-  return Utilities::ApplyStyleProfileGroup(tag, style) ? 0 : -1;
+  if (!style) return -1;
+  return Utilities::ApplyStyleProfileGroup(GetCurrentObject(), style) ? 0 : -1;
 }
 
 bool CObjDatamark_EventSink::GetStyleFolder(TXString& folder) {

@@ -70,6 +70,7 @@ class CObjDatamark_EventSink : public YDFC::ExtensionSupport::YDParametric_Event
   static KDObjectHandle BuildTagBody(KDObjectHandle tag, const YDFC::Math::YDPoint2D& shoulderEnd,
                                      const YDFC::Math::YDPoint2D& leaderEnd, bool useLeader, bool shoulderLeft,
                                      bool unmirror, double scale, bool styleMode, bool& tagTouched);
+  static void BindTextsToShapes(KDObjectHandle body, const YDFC::Math::YDPoint2D& shoulderEnd);
   static void StoreLeaderEnd(KDObjectHandle tag);
   static void StoreTagReference(KDObjectHandle tag);
 
@@ -80,8 +81,6 @@ class CObjDatamark_EventSink : public YDFC::ExtensionSupport::YDParametric_Event
 // The edit-tag-data dialog over the tag; true when the user confirmed it.
 // A tag without data to edit gets an alert and no dialog.
 bool EditDatamarkData(KDObjectHandle tag);
-// The tag's layout has fields whose value the user edits.
-bool HasEditableData(KDObjectHandle tag);
 // Editing a tag: its data or its layout, as the remembered choice says or
 // the user chooses (always when forceChoose). The data are edited inside an
 // undo event of their own unless the caller holds one; a cancelled dialog

@@ -104,13 +104,15 @@ bool FillText(KDObjectHandle text, const Placement& p) {
   TXString value;
   bool multiLine = false;
   if (link.IsCalculated()) {
-    Formula::CFormulaParser parser(Formula::CFormulaLexer(link.GetFormula()), p.tag);
-    value = parser.GetText();
-    // Related references pass the values they show on to their targets.
-    // A tagged object written so is reset after the body is built.
+    // Related references pass the values they show on to their targets
+    // before the formula is evaluated, so a formula that also reads one of
+    // those targets sees the value just written. A tagged object written so
+    // is reset after the body is built.
     bool changed = false;
     Utilities::WriteRelationValues(p.tag, link.GetFormula(), changed);
     if (changed && p.touched) *p.touched = true;
+    Formula::CFormulaParser parser(Formula::CFormulaLexer(link.GetFormula()), p.tag);
+    value = parser.GetText();
     multiLine = value.Find(TXString("\r"), 0, false) >= 0;
   } else {
     value = link.GetDataType() == Interfaces::eBooleanField ? BooleanText(link.GetValue()) : link.GetValue();
@@ -272,6 +274,15 @@ KDObjectHandle LayoutOf(KDObjectHandle tag) {
 
 }  // namespace
 
+// Texts are bound to the shapes they label, at the shoulder end.
+void CObjDatamark_EventSink::BindTextsToShapes(KDObjectHandle body, const YDPoint2D& shoulderEnd) {
+  std::vector<KDObjectHandle> texts, shapes;
+  for (KDObjectHandle m = gSDK->GetFirstMemberObject(body); m; m = gSDK->GetNextObject(m))
+    (TypeOf(m) == Data::kTextType ? texts : shapes).push_back(m);
+  for (KDObjectHandle t : texts)
+    for (KDObjectHandle s : shapes) gSDK->BindTextToShape(t, s, Pt(shoulderEnd));
+}
+
 KDObjectHandle CObjDatamark_EventSink::BuildTagBody(KDObjectHandle tag, const YDPoint2D& shoulderEnd,
                                                     const YDPoint2D& leaderEnd, bool useLeader, bool shoulderLeft,
                                                     bool unmirror, double scale, bool styleMode, bool& tagTouched) {
@@ -312,7 +323,7 @@ KDObjectHandle CObjDatamark_EventSink::BuildTagBody(KDObjectHandle tag, const YD
       WorldPt at;
       JD_GetLocusPosition(gHostCallBack, attachments[i].first, &at);
       double dist = std::hypot(at.x - leaderEnd.x, at.y - leaderEnd.y);
-      if (i == 0 || bestDistance > dist) {
+      if (i == 0 || Greater(bestDistance, dist)) {
         best = i;
         bestDistance = dist;
       }
@@ -491,14 +502,7 @@ int32_t CObjDatamark_EventSink::Regenerate(KDObjectHandle tag) {
   KDObjectHandle body = BuildTagBody(tag, C, P, useLeader, left, mirrored && useLeader, S, styleMode, touched);
   if (body && tagged && touched) YDObject::ResetObject(tagged);
 
-  // Texts are bound to the shapes they label, at the shoulder end.
-  if (body) {
-    std::vector<KDObjectHandle> texts, shapes;
-    for (KDObjectHandle mm = gSDK->GetFirstMemberObject(body); mm; mm = gSDK->GetNextObject(mm))
-      (TypeOf(mm) == Data::kTextType ? texts : shapes).push_back(mm);
-    for (KDObjectHandle t : texts)
-      for (KDObjectHandle s : shapes) gSDK->BindTextToShape(t, s, Pt(C));
-  }
+  if (body) BindTextsToShapes(body, C);
 
   StoreLeaderEnd(tag);
 
