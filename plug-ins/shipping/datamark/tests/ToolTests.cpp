@@ -402,9 +402,12 @@ TEST_F(ToolTest, ChoosingAStyleInThePopupMakesItTheStyleOfNewTagsWithItsFixedVal
   ASSERT_EQ(DefaultStyle(), 0);
   Session(kTool);
   EXPECT_EQ(PopupText(), "");
+  const size_t redraws = host->Log().Count("ISDK::RefreshModeBar");
   Session("resource-content choose 1 \"Room Tags\"");
   EXPECT_EQ(gSDK->GetObjectByIndex(DefaultStyle()), style);
   EXPECT_EQ(PopupText(), "Room Tags");
+  // The mode bar is drawn anew with the style.
+  EXPECT_GT(host->Log().Count("ISDK::RefreshModeBar"), redraws);
   KDObjectHandle format = YDFC::YDObjects::YDObject::GetDefinitionHandle(TXString("Data Tag"));
   ASSERT_NE(format, nullptr);
   YDFC::YDObjects::YDRecordFormatObj defaults(format, YDFC::YDObjects::kRecordKindOrdinary);
@@ -583,6 +586,16 @@ TEST_F(ToolTest, APointSnapsToTheWallsChosenEdge) {
   const YDPoint3D kept = sink.SnapToWallAlignment(YDPoint3D(950, 1000, 7));
   EXPECT_EQ(kept.x, 950);
   EXPECT_EQ(kept.y, 1000);
+  // An eligible wall's reference is its middle, on the chosen edge only
+  // when walls align tags.
+  for (const bool align : {true, false}) {
+    sink.alignToWalls = align;
+    const YDPoint3D straight = sink.EligibleReference(wall, nullptr);
+    EXPECT_NEAR(straight.x, align ? 900 : 1000, 1e-9) << align;
+    EXPECT_NEAR(straight.y, 2000, 1e-9) << align;
+    const YDPoint3D arc = sink.EligibleReference(round, nullptr);
+    EXPECT_NEAR(std::hypot(arc.x, arc.y), align ? 900 : 1000, 1e-9) << align;
+  }
 }
 
 // One point without a leader on a wall in plan: the tag stands on the

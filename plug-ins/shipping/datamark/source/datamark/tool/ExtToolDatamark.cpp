@@ -15,6 +15,7 @@
 #include "datamark/data/AttachTagData.h"
 #include "IIFCSupport.h"
 #include "ydfc/objects/YDRecordObj.h"
+#include "ydfc/objects/YDSymbolDefObj.h"
 #include "ydfc/objects/YDWallObj.h"
 #include "datamark/extensions/ExtObjDatamark.h"
 #include "datamark/tool/OutlineHit.h"
@@ -76,9 +77,10 @@ void Alert(const char* text, const char* advice) {
 }
 
 // The style the running tool uses for "Data Tag": the host keeps it as the
-// plug-in object type's default style, read and written by the operations
-// at the host's slots 1880 and 1881, which the tool's description calls the
-// tool's plug-in style.
+// plug-in object type's default style. GetPluginDefaultStyle and
+// SetPluginDefaultStyle (the host's slots 1880 and 1881) are the operations
+// also known as GetToolPluginStyle and SetToolPluginStyle: one host value,
+// the tool's plug-in style and the type's default style alike.
 int32_t DefaultStyleIndex() {
   int32_t styleIndex = 0;
   if (gSDK && gSDK->GetPluginDefaultStyle(TXString(Data::kDatamarkName), styleIndex) && styleIndex > 0)
@@ -232,6 +234,7 @@ bool CToolDatamark_EventSink::OnSetup(bool restore, IToolModeBarInitProvider* pr
   }
   if (gSDK) gSDK->SetModeBarHelpTexts(help, int32_t(std::size(kHelp)));
   UpdateGroupStates();
+  ShowModeMessage();
   return true;
 }
 
@@ -385,7 +388,7 @@ void CToolDatamark_EventSink::ChooseStyle() {
   gSDK->BeginUndoEvent(kToolUndoMode);
   JD_NameUndoEvent(gHostCallBack, ToolText("Title"));
   KDObjectHandle style = SelectedStyle();
-  if (style && Utilities::IsDatamarkStyle(style)) {
+  if (style && YDFC::YDObjects::YDSymbolDefObj::IsSymbolDefObject(style)) {
     YDParametricObj::DefineParametric(TXString(Data::kDatamarkName), 0);
     KDObjectHandle format = YDObject::GetDefinitionHandle(TXString(Data::kDatamarkName));
     if (format) gSDK->RecordObjectBeforeChange(format);
@@ -407,6 +410,7 @@ void CToolDatamark_EventSink::ChooseStyle() {
     RefreshEligibleObjects(false);
   }
   gSDK->EndUndoEvent();
+  gSDK->RefreshModeBar();
 }
 
 bool CToolDatamark_EventSink::RunPreferences() {
@@ -443,6 +447,10 @@ void CToolDatamark_EventSink::UpdateGroupStates() {
   const bool directionOn = contentMode != 2 && (useLeader || (contentMode == 1 && placement == 1));
   gSDK->EnableModeBarGroup(3, placementOn);
   gSDK->EnableModeBarGroup(4, directionOn);
+}
+
+// The tool message names the content mode.
+void CToolDatamark_EventSink::ShowModeMessage() {
   static const char* const kModes[] = {"ToolMode_LabelMode", "ToolMode_SingleObjectMode", "ToolMode_EligibleObjectsMode"};
   if (contentMode >= 0 && contentMode <= 2 && gSDK) gSDK->SetToolHelpText(ToolText(kModes[contentMode]), TXString());
 }
@@ -606,6 +614,7 @@ void CToolDatamark_EventSink::OnModeChanged(size_t group, size_t low, size_t) {
     }
   }
   UpdateGroupStates();
+  ShowModeMessage();
 }
 
 KDObjectHandle CToolDatamark_EventSink::CreateTag(const YDPoint3D& at, double angle) {
@@ -703,12 +712,16 @@ YDPoint3D CToolDatamark_EventSink::EligibleReference(KDObjectHandle e, KDObjectH
   YDPoint3D r;
   const int16_t type = Data::TypeOf(e);
   if (type == Data::kWallType || type == Data::kRoundWallType) {
+    // The wall's middle, moved to the chosen edge only when tags align to
+    // walls.
     const YDFC::YDObjects::YDWallObj wall(e);
     if (type == Data::kWallType) {
-      r = OffsetStraightWallPoint(YDPoint3D((wall.GetStartPoint() + wall.GetEndPoint()) * 0.5, 0), wall.GetLine(), e);
+      r = YDPoint3D((wall.GetStartPoint() + wall.GetEndPoint()) * 0.5, 0);
+      if (alignToWalls) r = OffsetStraightWallPoint(r, wall.GetLine(), e);
     } else {
       const YDFC::Math::YDArc2D arc = wall.GetArc(true);
-      r = OffsetRoundWallPoint(YDPoint3D(arc.GetMidPoint(), 0), arc, e);
+      r = YDPoint3D(arc.GetMidPoint(), 0);
+      if (alignToWalls) r = OffsetRoundWallPoint(r, arc, e);
     }
   } else {
     WorldCube cube;

@@ -97,6 +97,10 @@ class CToolDatamark_EventSink : public YDFC::ExtensionSupport::YDTool_EventSink 
                                                 KDObjectHandle wall) const;
   YDFC::Math::YDPoint3D OffsetRoundWallPoint(const YDFC::Math::YDPoint3D& point, const YDFC::Math::YDArc2D& arc,
                                              KDObjectHandle wall) const;
+  // Where a tag of the eligible-objects mode starts from on an object: a
+  // wall's middle, on the chosen edge when walls align tags; else the
+  // middle of its box.
+  YDFC::Math::YDPoint3D EligibleReference(KDObjectHandle object, KDObjectHandle container) const;
 
  private:
   bool IsValidTarget(KDObjectHandle object);
@@ -107,6 +111,7 @@ class CToolDatamark_EventSink : public YDFC::ExtensionSupport::YDTool_EventSink 
   // confirmed.
   bool FinishTag(KDObjectHandle tag);
   void UpdateGroupStates();
+  void ShowModeMessage();
   // The style new tags take and its host index (0 for none).
   int32_t ActiveStyleIndex() const;
   KDObjectHandle ActiveStyle() const;
@@ -131,8 +136,6 @@ class CToolDatamark_EventSink : public YDFC::ExtensionSupport::YDTool_EventSink 
   YDFC::Math::YDPoint2D GetShoulderDirection(const YDFC::Math::YDPoint3D& tagPoint,
                                              const YDFC::Math::YDPoint3D& other) const;
   bool IsBubbleFlipped(const YDFC::Math::YDPoint3D& click, const YDFC::Math::YDPoint3D& tagPoint) const;
-  // Where a tag of the eligible-objects mode starts from on an object.
-  YDFC::Math::YDPoint3D EligibleReference(KDObjectHandle object, KDObjectHandle container) const;
   YDFC::Math::YDPoint2D GetWallDirectionAt(KDObjectHandle wall, const YDFC::Math::YDPoint3D& at) const;
 
   // The style pop-up (group 0): the chosen style, brought into the document

@@ -19,6 +19,7 @@
 #include "datamark/utilities/TagStyles.h"
 #include "ydfc/objects/YDObject.h"
 #include "ydfc/objects/YDParametricObj.h"
+#include "ydfc/objects/YDSymbolDefObj.h"
 #include "ydfc/objects/YDWallObj.h"
 #include "ydfc/tools/StyleSupport.h"
 
@@ -223,9 +224,9 @@ void CToolDatamark_EventSink::RebuildOutlineCache(KDObjectHandle viewport) {
       Utilities::HighlightInViewport(h, transform, Utilities::GetViewportProjection(viewport) == kTopView, &corners,
                                      true);
     } else {
+      // The view kind of the object's own layer.
       KDObjectHandle layer = Utilities::GetEnclosingLayer(h);
-      const bool top = !layer || !Utilities::GetAnnotationViewport(layer) ||
-                       Utilities::GetViewportProjection(Utilities::GetAnnotationViewport(layer)) == kTopView;
+      const bool top = !layer || gSDK->GetLayerProjection(layer) == kTopView;
       Utilities::HighlightInViewport(h, YDTransformMatrix(), top, &corners, false);
       gSDK->HighlightObject(h);
     }
@@ -366,9 +367,9 @@ void CToolDatamark_EventSink::DrawPreview(const YDPoint3D& p) {
   if (!useLeader && alignToWalls && IsWall(fTarget) && IsPlanCheck())
     direction = GetShoulderDirection(tagPoint, placement == 1 && leaderDirection == 1 && clicks >= 1 ? first : p);
 
-  // The layout of the active style, when the style owns it.
-  KDObjectHandle style = ActiveStyle();
-  if (!style || !Utilities::IsDatamarkStyle(style)) return;
+  // The layout of the style group 0 shows, when the style owns it.
+  KDObjectHandle style = fShownStyle.IsEmpty() ? nullptr : gSDK->GetNamedObject(fShownStyle);
+  if (!style || !YDFC::YDObjects::YDSymbolDefObj::IsSymbolDefObject(style)) return;
   YDFC::Tools::YDStyleSupport support;
   int16_t setting = 0;
   if (!support.LoadFromStyle(style) || !support.GetParamSetting(TXString("__Edit Tag Layout"), setting) ||
