@@ -55,7 +55,10 @@ TEST_F(FieldReferenceTest, SortsReferencesByTheirShape) {
 TEST_F(FieldReferenceTest, CheckedRecordFormatsMustExist) {
   Session("rect a 0 0 1 1");
   Session("record a Room Name text x");
+  const size_t asked = host->Log().Count("ISDK::GetNamedObject");
   EXPECT_EQ(Names(Scan("#Room#.#Name# #Nope#.#Name#", true).recordFormats), "Room");
+  // Each name is looked up through the wide interface.
+  EXPECT_EQ(host->Log().Count("ISDK::GetNamedObject") - asked, 2u);
   EXPECT_EQ(Names(Scan("#Room#.#Name# #Nope#.#Name#", false).recordFormats), "Nope,Room");
 }
 

@@ -57,6 +57,16 @@ class CTagData : public Utilities::CFieldReferences {
   TXString GetValidIFCEntity() const { return Utilities::GetCommonIfcEntity(*this); }
   bool HasConflicts() const { return Utilities::HasIncompatibleReferences(*this); }
   bool NeedsNothing() const;
+  void Clear() override {
+    Utilities::CFieldReferences::Clear();
+    ownIfcEntities.clear();
+  }
+  void OnOwnIfcEntity(const TXString& entity) override { ownIfcEntities.insert(entity); }
+
+  // The entity flag: entities whose own attributes a field reads. An object
+  // that has such an entity only from its second source lacks those
+  // attributes.
+  Utilities::NameSet ownIfcEntities;
 };
 
 // The requirements of a tag's layout (or of a group); the data check looks

@@ -58,7 +58,7 @@ void AppendLine(TXString& list, const NameSet& names) {
 
 void CFieldReferences::Clear() {
   for (NameSet* s : {&objectTypes, &recordFormats, &ifcEntities, &ifcPropertySets, &objectCodes, &documentCodes,
-                     &incrementTexts, &ownIfcEntities})
+                     &incrementTexts})
     s->clear();
 }
 
@@ -84,7 +84,7 @@ void ScanFieldDefinition(CFieldReferences& refs, const TXString& definition, boo
       TXString first = WithoutEnds(t[i].Text()), second = WithoutEnds(t[i + 2].Text());
       refs.ifcEntities.insert(first);
       if (!second.EqualNoCase(first)) refs.ifcPropertySets.insert(second);
-      else refs.ownIfcEntities.insert(first);
+      else refs.OnOwnIfcEntity(first);
       i += 5;
     } else if (pair) {
       TXString first = WithoutEnds(t[i].Text());
@@ -94,7 +94,7 @@ void ScanFieldDefinition(CFieldReferences& refs, const TXString& definition, boo
         } else if (!checkRecords) {
           refs.recordFormats.insert(first);
         } else {
-          KDObjectHandle named = YDFC::YDObjects::YDObject::GetNamedObject(first);
+          KDObjectHandle named = gSDK ? gSDK->GetNamedObject(first) : nullptr;
           if (named && TypeOf(named) == kFormatType) refs.recordFormats.insert(first);
         }
       }

@@ -24,11 +24,11 @@ struct CFieldReferences {
   NameSet objectCodes;
   NameSet documentCodes;
   NameSet incrementTexts;
-  // The entity flag: entities whose own attributes a field reads (the second
-  // name of the reference is the entity again). An object that has such an
-  // entity only from its second source lacks those attributes.
-  NameSet ownIfcEntities;
-  void Clear();
+  virtual ~CFieldReferences() = default;
+  virtual void Clear();
+  // A field reads the entity's own attributes (the second name of the
+  // reference is the entity again); what cares keeps the flag.
+  virtual void OnOwnIfcEntity(const TXString&) {}
 };
 
 void CollectFieldReferences(KDObjectHandle object, bool checkRecords, CFieldReferences& out);
