@@ -29,6 +29,7 @@ const TXString kAnyEntity("AnyIFCEntity");
 // The object's IFC entity: its own, else the second source (inherited).
 // False when the host has no IFC support for it.
 bool ObjectIFCEntity(KDObjectHandle h, TXString& entity, bool& inherited) {
+  // GetIfcEntityName: the object's IFC entity, also known as GetObjectIFCEntity.
   return h && Utilities::GetIfcEntityName(h, entity, inherited);
 }
 
@@ -80,13 +81,13 @@ bool CAssociatedObj::IsValid(const CTagData& data, const bool& checkData, const 
     const int16_t type = TypeOf(h);
     const TXString name = data.GetValidPIOName();
     const TXString entityNeeded = data.GetValidIFCEntity();
-    const size_t formats = data.recordFormats.size();
+    const size_t formats = data.fFormatNamesSet.size();
     const bool members = Utilities::UsesMemberRecords(ownerOrH);
     if (!name.IsEmpty()) {
       if (type != kParametricType) return false;
       if (!YDParametricObj(ownerOrH).GetParametricName().EqualNoCase(name)) return false;
       if (!checkData) return true;
-      if (formats && CountFormats(data.recordFormats, ownerOrH, members) != formats) return false;
+      if (formats && CountFormats(data.fFormatNamesSet, ownerOrH, members) != formats) return false;
       if (!entityNeeded.IsEmpty()) {
         TXString entity;
         bool inherited = false;
@@ -94,13 +95,13 @@ bool CAssociatedObj::IsValid(const CTagData& data, const bool& checkData, const 
           if (entity.IsEmpty()) return false;
           if (entityNeeded.EqualNoCase(kAnyEntity)) {
             NameSet one{entity};
-            if (!ArePSetsValidForEntities(one, data.ifcPropertySets)) return false;
+            if (!ArePSetsValidForEntities(one, data.fIFCPSetsSet)) return false;
           } else if (!entityNeeded.EqualNoCase(entity) || (inherited && EntityFlagged(data, entityNeeded))) {
             return false;
           }
         }
       }
-      return HasAllPSets(data.ifcPropertySets);
+      return HasAllPSets(data.fIFCPSetsSet);
     }
     if (!entityNeeded.IsEmpty()) {
       TXString entity;
@@ -111,14 +112,14 @@ bool CAssociatedObj::IsValid(const CTagData& data, const bool& checkData, const 
       if (!any && !entityNeeded.EqualNoCase(entity)) return false;
       if (any) {
         NameSet one{entity};
-        if (!ArePSetsValidForEntities(one, data.ifcPropertySets)) return false;
+        if (!ArePSetsValidForEntities(one, data.fIFCPSetsSet)) return false;
       }
       if (!checkData) return true;
-      if (CountFormats(data.recordFormats, ownerOrH, members) != formats) return false;
+      if (CountFormats(data.fFormatNamesSet, ownerOrH, members) != formats) return false;
       if (inherited && EntityFlagged(data, entityNeeded)) return false;
-      return HasAllPSets(data.ifcPropertySets);
+      return HasAllPSets(data.fIFCPSetsSet);
     }
-    if (formats && CountFormats(data.recordFormats, ownerOrH, members) != formats)
+    if (formats && CountFormats(data.fFormatNamesSet, ownerOrH, members) != formats)
       return type == kSymbolType && !checkData;
     return true;
   };
@@ -135,6 +136,8 @@ bool CAssociatedObj::IsValidIncludingTag(const CTagData& data, KDObjectHandle ta
   Utilities::NameMap entities, sets, formats;
   for (KDObjectHandle source : {h, owner, tag}) {
     if (!source) continue;
+    // CollectIfcNames and CollectRecordNames, also known as CollectIFCData
+    // and CollectRecordFormats.
     Utilities::CollectIfcNames(source, entities, sets);
     Utilities::CollectRecordNames(source, formats);
   }
@@ -149,24 +152,24 @@ bool CAssociatedObj::IsValidIncludingTag(const CTagData& data, KDObjectHandle ta
     if (!name.IsEmpty()) {
       TXString have = type == kParametricType ? YDParametricObj(ownerOrH).GetParametricName() : TXString();
       if (!have.EqualNoCase(name) && !name.EqualNoCase(TXString(kDatamarkName))) return false;
-      if (any && !entityPool.empty() && !ArePSetsValidForEntities(entityPool, data.ifcPropertySets)) return false;
+      if (any && !entityPool.empty() && !ArePSetsValidForEntities(entityPool, data.fIFCPSetsSet)) return false;
       if (!checkData) return true;
-      if (!AllIn(data.recordFormats, formats)) return false;
-      if (!data.ifcEntities.empty()) {
+      if (!AllIn(data.fFormatNamesSet, formats)) return false;
+      if (!data.fIFCEntitiesSet.empty()) {
         bool found = !entityNeeded.IsEmpty() && (any ? !entityPool.empty() : entities.count(entityNeeded) > 0);
         if (!found) return false;
       }
-      return AllIn(data.ifcPropertySets, sets);
+      return AllIn(data.fIFCPSetsSet, sets);
     }
-    if (data.ifcEntities.empty()) {
-      if (AllIn(data.recordFormats, formats)) return true;
+    if (data.fIFCEntitiesSet.empty()) {
+      if (AllIn(data.fFormatNamesSet, formats)) return true;
       return type == kSymbolType && !checkData;
     }
     if (entityNeeded.IsEmpty()) return false;
     if (!entityPool.empty()) {
       if (!any && !entities.count(entityNeeded)) return false;
-      if (any && !ArePSetsValidForEntities(entityPool, data.ifcPropertySets)) return false;
-      if (checkData && (!AllIn(data.recordFormats, formats) || !AllIn(data.ifcPropertySets, sets))) return false;
+      if (any && !ArePSetsValidForEntities(entityPool, data.fIFCPSetsSet)) return false;
+      if (checkData && (!AllIn(data.fFormatNamesSet, formats) || !AllIn(data.fIFCPSetsSet, sets))) return false;
       return true;
     }
     return type == kSymbolType && !any && !checkData;
@@ -278,7 +281,7 @@ KDObjectHandle CObjDatamark::GetAssociatedObject(YDPoint3D* location, bool toTag
   if (location) {
     // A tag in a viewport's annotations that tags an object of the model
     // sees it through the viewport's view and sheet matrices.
-    const YDTransformMatrix view = Utilities::GetTagViewTransform(linked, tag);
+    const YDTransformMatrix view = Utilities::GetTagViewTransforms(linked, tag);
     const bool useWallStart = Utilities::UsesWallStartPoint(tag, false);
     CAssociatedObj target(component ? component : linked);
     target.GetLocation(*location, view, useWallStart);

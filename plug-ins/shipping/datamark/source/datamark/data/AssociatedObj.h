@@ -26,9 +26,9 @@ class CAssociatedObj {
   bool HasAllPSets(const Utilities::NameSet& sets) const;
   static unsigned CountFormats(const Utilities::NameSet& formats, KDObjectHandle object, bool includeMembers);
   bool ArePSetsValidForEntities(const Utilities::NameSet& entities, const Utilities::NameSet& sets);
-  // The association's flag byte (0 at construction): the tests set it when
-  // the object has property sets its IFC entity does not take.
-  uint8_t get() const { return fFlag; }
+  // The invalid property sets flag (false at construction): the tests set
+  // it when the object has property sets its IFC entity does not take.
+  bool HasInvalidPSets() const { return fFlag != 0; }
 
  private:
   bool Fallback(const CTagData& tagData, bool conflict, bool allowNoRequirements) const;

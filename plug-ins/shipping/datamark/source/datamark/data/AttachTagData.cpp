@@ -51,9 +51,17 @@ TXString OwnEntity(KDObjectHandle h) {
 
 // The object's entity, its own or else the second source (inherited); false
 // when none can be read.
+// An entity read as empty counts as none read. Two rules meet here: the
+// IFC planning steps call only a failed read "none" and leave an empty
+// entity among those that differ, for which a plain object gets nothing
+// planned; the attaching as a whole offers an entity to an object that has
+// none, and the planning of a plug-in object's entity plans one for an
+// empty entity too. An empty entity is no entity, so the rule for an
+// object without one holds: the needed entity is planned.
 bool EntityOf(KDObjectHandle h, TXString& entity, bool& inherited) {
   entity.Clear();
   inherited = false;
+  // GetIfcEntityName, also known as GetObjectIFCEntity.
   return Utilities::GetIfcEntityName(h, entity, inherited) && !entity.IsEmpty();
 }
 
@@ -221,6 +229,8 @@ void CAttachTagData::ReduceByStyle(KDObjectHandle style) {
   const NameSet records = fPlannedRecords, sets = fPlannedSets;
   const TXString entity = fPlannedEntity;
   NameMap styleEntities, styleSets, styleFormatMap;
+  // CollectIfcNames and CollectAttachedRecordNames, also known as
+  // CollectIFCData and CollectRecordFormats.
   Utilities::CollectIfcNames(style, styleEntities, styleSets);
   Utilities::CollectAttachedRecordNames(style, styleFormatMap);
   if (gSDK)
@@ -260,6 +270,8 @@ TXString CAttachTagData::DataList(const TXString& entity, const NameSet& sets, c
   Utilities::IfcNameTable table;
   if (!entity.IsEmpty() || !sets.empty()) Utilities::LoadIfcNameTable(table);
   TXString list;
+  // GetIfcEntityDisplayName and GetIfcPropertySetDisplayName, also known as
+  // GetIFCEntityDisplayName and GetPSetDisplayName.
   if (!entity.IsEmpty()) list += Bullet() + Utilities::GetIfcEntityDisplayName(table, entity) + TXString(";\n");
   const TXString setsEntity = fNeededEntity.IsEmpty() ? kAnyEntity : fNeededEntity;
   for (const TXString& s : sets)
@@ -413,8 +425,8 @@ void CAttachTagData::AttachPropertySets(KDObjectHandle h) {
 }
 
 bool AttachTagDataToObject(KDObjectHandle object, const CTagData& data, KDObjectHandle style) {
-  CAttachTagData attach(object, data.GetValidPIOName(), data.recordFormats, data.GetValidIFCEntity(),
-                        data.ifcPropertySets, !data.ownIfcEntities.empty());
+  CAttachTagData attach(object, data.GetValidPIOName(), data.fFormatNamesSet, data.GetValidIFCEntity(),
+                        data.fIFCPSetsSet, !data.ownIfcEntities.empty());
   return attach.Run(style);
 }
 

@@ -152,8 +152,8 @@ const ChoiceEntryByName* DatamarkChoices() {
 }
 
 bool CTagData::NeedsNothing() const {
-  return objectTypes.empty() && recordFormats.empty() && ifcEntities.empty() && ifcPropertySets.empty() &&
-         objectCodes.empty();
+  return fPIONamesSet.empty() && fFormatNamesSet.empty() && fIFCEntitiesSet.empty() && fIFCPSetsSet.empty() &&
+         fObjectFunctionSet.empty();
 }
 
 void CollectFieldRequirements(KDObjectHandle tagOrStyle, CTagData& out) {
@@ -216,7 +216,7 @@ void CObjDatamark::StoreWallPlace(KDObjectHandle tagged, const YDPoint3D& leader
   double along = 0, distance = 0;
   bool left = false;
   Utilities::ProjectOnWall(tagged, YDFC::Math::YDPoint2D(leaderEnd.x, leaderEnd.y),
-                           Utilities::GetTagViewTransform(tagged, GetHandle()), along, left, distance);
+                           Utilities::GetTagViewTransforms(tagged, GetHandle()), along, left, distance);
   SetParamReal("__RefWallOffset", along);
   SetParamBool("__IsRefWallLeftSide", left);
   SetParamReal("__RefOffsetFromWall", distance);

@@ -51,8 +51,29 @@ const YDFC::ExtensionSupport::ChoiceEntryByName* DatamarkChoices();
 const YDFC::ExtensionSupport::ParametricDefinitionByName& DatamarkDefinition();
 
 // What the fields of a tag (or a tag style) need of a tagged object.
+// The tag data's sets are the scan's sets under the names the tag's own
+// checks use: fPIONamesSet is objectTypes, fFormatNamesSet recordFormats,
+// fIFCEntitiesSet ifcEntities (its entity flag is ownIfcEntities),
+// fIFCPSetsSet ifcPropertySets, fObjectFunctionSet objectCodes,
+// fGeneralFunctionSet documentCodes, fIncrementingValueSet incrementTexts.
 class CTagData : public Utilities::CFieldReferences {
  public:
+  CTagData() = default;
+  CTagData(const CTagData& other) : CFieldReferences(other), ownIfcEntities(other.ownIfcEntities) {}
+  CTagData& operator=(const CTagData& other) {
+    CFieldReferences::operator=(other);
+    ownIfcEntities = other.ownIfcEntities;
+    return *this;
+  }
+
+  Utilities::NameSet& fPIONamesSet = objectTypes;
+  Utilities::NameSet& fFormatNamesSet = recordFormats;
+  Utilities::NameSet& fIFCEntitiesSet = ifcEntities;
+  Utilities::NameSet& fIFCPSetsSet = ifcPropertySets;
+  Utilities::NameSet& fObjectFunctionSet = objectCodes;
+  Utilities::NameSet& fGeneralFunctionSet = documentCodes;
+  Utilities::NameSet& fIncrementingValueSet = incrementTexts;
+
   TXString GetValidPIOName() const { return Utilities::GetSingleObjectType(*this); }
   TXString GetValidIFCEntity() const { return Utilities::GetCommonIfcEntity(*this); }
   bool HasConflicts() const { return Utilities::HasIncompatibleReferences(*this); }

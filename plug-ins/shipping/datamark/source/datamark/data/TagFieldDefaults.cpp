@@ -93,6 +93,7 @@ bool CTagFieldDefaults::GetRow(size_t row, TXString& label, TXString& value) con
 bool CTagFieldDefaults::IsValidSequenceValue(const Entry& entry, const TXString& text) {
   if (entry.kind != eIncrementingValue) return false;
   TXString start, step, next;
+  // SplitSequenceCode, also known as ParseIncrementField.
   if (!Utilities::SplitSequenceCode(entry.value, start, step, next)) return false;
   int32_t s = 0, v = 0;
   if (entry.sequenceKind == Utilities::eIntegerSequence) {
@@ -106,6 +107,7 @@ bool CTagFieldDefaults::IsValidSequenceValue(const Entry& entry, const TXString&
     s = letters.IndexOf(start, upper);
     v = letters.IndexOf(text, upper);
   }
+  // IsInSequenceRange, also known as IsWithinSequence.
   return Utilities::IsInSequenceRange(s, step.atoi(), v);
 }
 
@@ -121,6 +123,7 @@ bool CTagFieldDefaults::SetRowValue(size_t row, const TXString& text) {
   TXStringArray choices;
   for (const TXString& c : e.choices) choices.Append(c);
   TXString checked = text;
+  // CheckFieldValue, also known as ValidateFieldValue.
   if (!Utilities::CheckFieldValue(e.dataType, e.fieldStyle, e.fieldAccuracy, choices, checked)) return false;
   if (e.dataType == Interfaces::eBooleanField)
     e.value = TXString(text.Equal(BooleanWord(true)) ? "True" : "False");

@@ -437,7 +437,7 @@ class CObjDatamark_CursorHandles final : public CProvider<IProviderCursorHandles
     KDObjectHandle viewport = Utilities::GetAnnotationViewport(tag);
     if (viewport && Utilities::GetAnnotationViewport(object) != viewport) {
       const bool top = Utilities::GetViewportProjection(viewport) == 6;
-      Utilities::HighlightInViewport(object, Utilities::GetTagViewTransform(object, tag), top, nullptr, true);
+      Utilities::HighlightInViewport(object, Utilities::GetTagViewTransforms(object, tag), top, nullptr, true);
     } else {
       gSDK->HighlightObject(object);
     }

@@ -372,7 +372,7 @@ void CObjDatamark_EventSink::StoreTagReference(KDObjectHandle tag) {
   if (TypeOf(tagged) != Data::kWallType || !Utilities::UsesWallStartPoint(tag, true)) return;
   double along = 0, distance = 0;
   bool left = false;
-  Utilities::ProjectOnWall(tagged, YDPoint2D(origin.x, origin.y), Utilities::GetTagViewTransform(tagged, tag), along,
+  Utilities::ProjectOnWall(tagged, YDPoint2D(origin.x, origin.y), Utilities::GetTagViewTransforms(tagged, tag), along,
                            left, distance);
   d.SetParamReal("__RefWallCenterOffse", along);
   d.SetParamBool("__IsRefWallCenterLeftSide", left);

@@ -150,7 +150,7 @@ bool CDatamarkSupport::KeepTagAtReference(KDObjectHandle tag) {
           ? Utilities::GetWallOffsetPoint(tagged, d.GetParamReal("__RefWallCenterOffse"),
                                           d.GetParamBool("__IsRefWallCenterLeftSide"),
                                           d.GetParamReal("__RefCenterOffsetFromWall"),
-                                          Utilities::GetTagViewTransform(tagged, tag))
+                                          Utilities::GetTagViewTransforms(tagged, tag))
           : reference + YDPoint3D(d.GetParamReal("__RefCenterX"), d.GetParamReal("__RefCenterY"),
                                   d.GetParamReal("__RefCenterZ"));
   YDTransformMatrix m;

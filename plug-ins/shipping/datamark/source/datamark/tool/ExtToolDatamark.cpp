@@ -733,7 +733,7 @@ YDPoint3D CToolDatamark_EventSink::EligibleReference(KDObjectHandle e, KDObjectH
       r = YDPoint3D((cube.minX + cube.maxX) / 2, (cube.minY + cube.maxY) / 2, (cube.minZ + cube.maxZ) / 2);
     if (container) r = Data::MatrixOf(container).TransformPoint(r);
   }
-  return Utilities::GetTagViewTransform(e, gSDK ? gSDK->GetCurrentContainer() : nullptr).TransformPoint(r);
+  return Utilities::GetTagViewTransforms(e, gSDK ? gSDK->GetCurrentContainer() : nullptr).TransformPoint(r);
 }
 
 bool CToolDatamark_EventSink::FinishTag(KDObjectHandle h) {

@@ -196,7 +196,7 @@ void CToolDatamark_EventSink::HighlightTarget(KDObjectHandle viewport, KDObjectH
       fTarget = nullptr;
       return;
     }
-    const YDTransformMatrix transform = ContainerMatrix(fTarget) * Utilities::GetTagViewTransform(fTarget, container);
+    const YDTransformMatrix transform = ContainerMatrix(fTarget) * Utilities::GetTagViewTransforms(fTarget, container);
     // The host's drawing state is off while the outline is drawn (the
     // feedback pool switches it) and comes back after.
     Utilities::HighlightInViewport(fTarget, transform, Utilities::GetViewportProjection(viewport) == kTopView, nullptr,
@@ -220,7 +220,7 @@ void CToolDatamark_EventSink::RebuildOutlineCache(KDObjectHandle viewport) {
     std::vector<YDPoint3D> corners;
     if (outside || IsSlab(container)) {
       const YDTransformMatrix transform =
-          MatrixOf(h) * ContainerMatrix(h) * Utilities::GetTagViewTransform(h, gSDK->GetCurrentContainer());
+          MatrixOf(h) * ContainerMatrix(h) * Utilities::GetTagViewTransforms(h, gSDK->GetCurrentContainer());
       Utilities::HighlightInViewport(h, transform, Utilities::GetViewportProjection(viewport) == kTopView, &corners,
                                      true);
     } else {
@@ -273,7 +273,7 @@ bool CToolDatamark_EventSink::IsBubbleFlipped(const YDPoint3D& click, const YDPo
 
 YDPoint3D CToolDatamark_EventSink::SnapToWallAlignment(const YDPoint3D& point) const {
   if (!alignToWalls || !IsWall(fTarget) || wallAlignment.EqualNoCase(TXString("Unconstrained"))) return point;
-  const YDTransformMatrix m = Utilities::GetTagViewTransform(fTarget, gSDK ? gSDK->GetCurrentContainer() : nullptr);
+  const YDTransformMatrix m = Utilities::GetTagViewTransforms(fTarget, gSDK ? gSDK->GetCurrentContainer() : nullptr);
   const YDFC::YDObjects::YDWallObj wall(fTarget);
   if (Data::TypeOf(fTarget) == kWallType) {
     const YDFC::Math::YDLine2D line = wall.GetLine();

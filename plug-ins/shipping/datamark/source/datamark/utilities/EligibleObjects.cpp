@@ -121,7 +121,8 @@ bool TaggableObjectCollector::TryAdd(KDObjectHandle o, bool visibilityTest, cons
     if (!(skipTagged && HasTagOfStyle(o, styleIndex, component)) && !(visibilityTest && !IsVisibleInView(o)))
       out->push_back(o);
   } else if (!skipTagged && !rejectedFlag) {
-    rejectedFlag = association.get() != 0;
+    // HasInvalidPSets is the association's flag byte, also known as get.
+    rejectedFlag = association.HasInvalidPSets();
   }
   return passed;
 }

@@ -225,7 +225,7 @@ void GetCrossViewportViewMatrix(KDObjectHandle a, KDObjectHandle b, YDTransformM
   out = viewport && !GetAnnotationViewport(a) ? GetViewportViewMatrix(viewport) : YDTransformMatrix();
 }
 
-YDTransformMatrix GetTagViewTransform(KDObjectHandle a, KDObjectHandle b) {
+YDTransformMatrix GetTagViewTransforms(KDObjectHandle a, KDObjectHandle b) {
   return GetCrossViewportViewMatrix(a, b) * GetCrossViewportSheetMatrix(a, b);
 }
 

@@ -101,7 +101,7 @@ inline YDFC::Math::YDTransformMatrix GetCrossViewportViewMatrix(KDObjectHandle a
 // The tag's two view transforms (the cross-viewport view and sheet
 // matrices), the sheet matrix applied after the view matrix: where a point
 // of a's model lands in b's space.
-YDFC::Math::YDTransformMatrix GetTagViewTransform(KDObjectHandle a, KDObjectHandle b);
+YDFC::Math::YDTransformMatrix GetTagViewTransforms(KDObjectHandle a, KDObjectHandle b);
 
 // A tag in a plan context: in a viewport's annotations when the view is the
 // plan (kind 6); with `planarToo`, else also on a horizontal working plane.

@@ -48,7 +48,7 @@ YDPoint3D& GetTagReferencePoint(YDPoint3D& out, Data::CObjDatamark& tag, KDObjec
   // viewport that shows it.
   if (YDFC::YDObjects::YDObject(tagged).GetType() == Data::kWallType && UsesWallStartPoint(tag.GetHandle(), true)) {
     out = GetWallOffsetPoint(tagged, tag.GetParamReal("__RefWallOffset"), tag.GetParamBool("__IsRefWallLeftSide"),
-                             tag.GetParamReal("__RefOffsetFromWall"), GetTagViewTransform(tagged, tag.GetHandle()));
+                             tag.GetParamReal("__RefOffsetFromWall"), GetTagViewTransforms(tagged, tag.GetHandle()));
     return out;
   }
   out = out + YDPoint3D(tag.GetParamReal("__RefOffsetX"), tag.GetParamReal("__RefOffsetY"),
