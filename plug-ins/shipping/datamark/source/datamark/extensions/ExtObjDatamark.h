@@ -5,6 +5,8 @@
 #pragma once
 
 #include <map>
+#include <utility>
+#include <vector>
 
 #include "TXString.h"
 #include "datamark/data/ObjDatamark.h"
@@ -70,6 +72,12 @@ class CObjDatamark_EventSink : public YDFC::ExtensionSupport::YDParametric_Event
   static KDObjectHandle BuildTagBody(KDObjectHandle tag, const YDFC::Math::YDPoint2D& shoulderEnd,
                                      const YDFC::Math::YDPoint2D& leaderEnd, bool useLeader, bool shoulderLeft,
                                      bool unmirror, double scale, bool styleMode, bool& tagTouched);
+  // Attachment points met in a layout, each with whether it leaves the body.
+  using AttachmentPoints = std::vector<std::pair<KDObjectHandle, bool>>;
+  static KDObjectHandle PlaceLayoutGroup(KDObjectHandle tag, KDObjectHandle layout,
+                                         const YDFC::Math::YDPoint2D& shoulderEnd, double scale, bool shoulderLeft,
+                                         bool styleMode, AttachmentPoints& attachments, bool scaleText, double sx,
+                                         double sy, bool& tagTouched);
   static void BindTextsToShapes(KDObjectHandle body, const YDFC::Math::YDPoint2D& shoulderEnd);
   static void StoreLeaderEnd(KDObjectHandle tag);
   static void StoreTagReference(KDObjectHandle tag);

@@ -147,7 +147,9 @@ bool NeedsResetAfterCopy(KDObjectHandle h) {
 }
 constexpr int16_t kCopyPreparedType = 14;
 
-KDObjectHandle PlaceLayoutGroup(KDObjectHandle layout, const Placement& p, std::vector<std::pair<KDObjectHandle, bool>>& attachments) {
+using AttachmentPoints = CObjDatamark_EventSink::AttachmentPoints;
+
+KDObjectHandle PlaceLayoutMembers(KDObjectHandle layout, const Placement& p, AttachmentPoints& attachments) {
   KDObjectHandle group = JD_CreateGroup(gHostCallBack);
   if (!group) return nullptr;
   std::vector<KDObjectHandle> members;
@@ -156,7 +158,9 @@ KDObjectHandle PlaceLayoutGroup(KDObjectHandle layout, const Placement& p, std::
     const int16_t type = TypeOf(m);
     if (type == 0 || type == 90) continue;
     if (type == Data::kGroupType) {
-      KDObjectHandle inner = PlaceLayoutGroup(m, p, attachments);
+      KDObjectHandle inner = CObjDatamark_EventSink::PlaceLayoutGroup(
+          p.tag, m, p.shoulderEnd, p.scale, p.shoulderLeft, p.styleMode, attachments, p.scaleText, p.sx, p.sy,
+          *p.touched);
       if (!inner) continue;
       std::vector<KDObjectHandle> placed;
       for (KDObjectHandle i = gSDK->GetFirstMemberObject(inner); i; i = gSDK->GetNextObject(i)) placed.push_back(i);
@@ -274,6 +278,28 @@ KDObjectHandle LayoutOf(KDObjectHandle tag) {
 
 }  // namespace
 
+// The layout group copied for the tag at the shoulder end, its texts filled
+// and its members scaled; nested groups are placed the same way.
+KDObjectHandle CObjDatamark_EventSink::PlaceLayoutGroup(KDObjectHandle tag, KDObjectHandle layout,
+                                                        const YDPoint2D& shoulderEnd, double scale, bool shoulderLeft,
+                                                        bool styleMode, AttachmentPoints& attachments, bool scaleText,
+                                                        double sx, double sy, bool& tagTouched) {
+  CObjDatamark d(tag);
+  Placement p;
+  p.tag = tag;
+  p.shoulderEnd = shoulderEnd;
+  p.scale = scale;
+  p.shoulderLeft = shoulderLeft;
+  p.styleMode = styleMode;
+  p.useLeader = !styleMode && d.GetParamBool("Use Leader");
+  p.touched = &tagTouched;
+  p.scaling = d.GetParamString("Scaling");
+  p.scaleText = scaleText;
+  p.sx = sx;
+  p.sy = sy;
+  return PlaceLayoutMembers(layout, p, attachments);
+}
+
 // Texts are bound to the shapes they label, at the shoulder end.
 void CObjDatamark_EventSink::BindTextsToShapes(KDObjectHandle body, const YDPoint2D& shoulderEnd) {
   std::vector<KDObjectHandle> texts, shapes;
@@ -292,25 +318,18 @@ KDObjectHandle CObjDatamark_EventSink::BuildTagBody(KDObjectHandle tag, const YD
     if (!useLeader) JD_CreateLocus(gHostCallBack, Pt(0, 0));
     return nullptr;
   }
-  Placement p;
-  p.tag = tag;
-  p.shoulderEnd = shoulderEnd;
-  p.scale = scale;
-  p.shoulderLeft = shoulderLeft;
-  p.styleMode = styleMode;
-  p.useLeader = useLeader;
-  p.touched = &tagTouched;
-  p.scaling = d.GetParamString("Scaling");
-  if (!p.scaling.EqualNoCase(TXString("None"))) {
-    p.sx = d.GetParamReal("X Scale") * scale;
-    p.sy = (p.scaling.EqualNoCase(TXString("Asymmetric")) ? d.GetParamReal("Y Scale") : d.GetParamReal("X Scale")) * scale;
-    p.scaleText = d.GetParamBool("Scale Text");
-  } else {
-    p.sx = p.sy = scale;
+  const TXString scaling = d.GetParamString("Scaling");
+  double sx = scale, sy = scale;
+  bool scaleText = false;
+  if (!scaling.EqualNoCase(TXString("None"))) {
+    sx = d.GetParamReal("X Scale") * scale;
+    sy = (scaling.EqualNoCase(TXString("Asymmetric")) ? d.GetParamReal("Y Scale") : d.GetParamReal("X Scale")) * scale;
+    scaleText = d.GetParamBool("Scale Text");
   }
   SetVariable(9871, true);
-  std::vector<std::pair<KDObjectHandle, bool>> attachments;
-  KDObjectHandle body = PlaceLayoutGroup(layout, p, attachments);
+  AttachmentPoints attachments;
+  KDObjectHandle body = PlaceLayoutGroup(tag, layout, shoulderEnd, scale, shoulderLeft, styleMode, attachments, scaleText,
+                                         sx, sy, tagTouched);
   // The body goes into the tag; the host makes a new group in the object
   // being regenerated already, and then it stays where it is.
   if (body && gSDK->GetParentObject(body) != tag) gSDK->AddObjectToContainer(body, tag);
