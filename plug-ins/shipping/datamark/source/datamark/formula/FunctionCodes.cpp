@@ -12,50 +12,61 @@ namespace {
 
 const char* const kNamesFile = "DlgDefineTagField";
 
-const std::vector<FunctionCodeRow> kObjectCodes = {
-    {u"#L#", "kLayer", eTextResult},
-    {u"#C#", "kClass", eTextResult},
-    {u"#LD#", "kLayerDescription", eTextResult},
-    {u"#CD#", "kClassDescription", eTextResult},
-    {u"#ST#", "kStory", eTextResult},
-    {u"#N#", "kObjectName", eTextResult},
-    {u"#SYMBOL#", "kSymbolName", eTextResult},
-    {u"#OSTYLE#", "kObjectStyleName", eTextResult},
-    {u"#SURFAREA#", "kSurfaceArea", eAreaResult},
-    {u"#AREA#", "kArea", eAreaResult},
-    {u"#PERIM#", "kPerimeter", eLengthResult},
-    {u"#IPX#", "kInsertionPtX", eLengthResult},
-    {u"#IPY#", "kInsertionPtY", eLengthResult},
-    {u"#IPZ#", "kInsertionPtZ", eLengthResult},
-    {u"#\u0394X#", "kXBoundingBoxDim", eLengthResult},
-    {u"#\u0394Y#", "kYBoundingBoxDim", eLengthResult},
-    {u"#\u0394Z#", "kZBoundingBoxDim", eLengthResult},
-    {u"#XCTR#", "kXCenter", eLengthResult},
-    {u"#YCTR#", "kYCenter", eLengthResult},
-    {u"#ZCTR#", "kZCenter", eLengthResult},
-    {u"#HLENGTH#", "kLength", eLengthResult},
-    {u"#HWIDTH#", "kWidth", eLengthResult},
-    {u"#HHEIGHT#", "kHeight", eLengthResult},
-    {u"#WALLTHICK#", "kWallThickness", eLengthResult},
-    {u"#WALLAVEHGHT#", "kWallAverageHeight", eLengthResult},
-    {u"#WALLOVRLHGHT#", "kWallOverallHeight", eLengthResult},
+const FunctionCodeTable kObjectCodes = {
+    {u"#L#", "kLayer"},
+    {u"#C#", "kClass"},
+    {u"#LD#", "kLayerDescription"},
+    {u"#CD#", "kClassDescription"},
+    {u"#ST#", "kStory"},
+    {u"#N#", "kObjectName"},
+    {u"#SYMBOL#", "kSymbolName"},
+    {u"#OSTYLE#", "kObjectStyleName"},
+    {u"#SURFAREA#", "kSurfaceArea"},
+    {u"#AREA#", "kArea"},
+    {u"#PERIM#", "kPerimeter"},
+    {u"#IPX#", "kInsertionPtX"},
+    {u"#IPY#", "kInsertionPtY"},
+    {u"#IPZ#", "kInsertionPtZ"},
+    {u"#\u0394X#", "kXBoundingBoxDim"},
+    {u"#\u0394Y#", "kYBoundingBoxDim"},
+    {u"#\u0394Z#", "kZBoundingBoxDim"},
+    {u"#XCTR#", "kXCenter"},
+    {u"#YCTR#", "kYCenter"},
+    {u"#ZCTR#", "kZCenter"},
+    {u"#HLENGTH#", "kLength"},
+    {u"#HWIDTH#", "kWidth"},
+    {u"#HHEIGHT#", "kHeight"},
+    {u"#WALLTHICK#", "kWallThickness"},
+    {u"#WALLAVEHGHT#", "kWallAverageHeight"},
+    {u"#WALLOVRLHGHT#", "kWallOverallHeight"},
+};
+// The result class of each row above, in the same order.
+const std::vector<FunctionResultClass> kObjectResults = {
+    eTextResult, eTextResult, eTextResult, eTextResult, eTextResult,
+    eTextResult, eTextResult, eTextResult, eAreaResult, eAreaResult,
+    eLengthResult, eLengthResult, eLengthResult, eLengthResult, eLengthResult,
+    eLengthResult, eLengthResult, eLengthResult, eLengthResult, eLengthResult,
+    eLengthResult, eLengthResult, eLengthResult, eLengthResult, eLengthResult,
+    eLengthResult,
 };
 
-const std::vector<FunctionCodeRow> kGeneralCodes = {
-    {u"#FILEN#", "kFilenameShort", eTextResult},   {u"#FILENAMEL#", "kFilenameLong", eTextResult},
-    {u"#MMDDYY#", "kDateUS", eTextResult},         {u"#DDMMYY#", "kDateEU", eTextResult},
-    {u"#DATESHORT#", "kDateShort", eTextResult},   {u"#DATEMEDIUM#", "kDateMedium", eTextResult},
-    {u"#DATELONG#", "kDateLong", eTextResult},     {u"#HHMM#", "kTimeStamp", eTextResult},
-    {u"#HHMMSS#", "kTimeStampLong", eTextResult},  {u"#SCALE#", "kScale", eTextResult},
-    {u"#SHEET#", "kSheetName", eTextResult},       {u"#SHEETNUM#", "kSheetNo", eTextResult},
-    {u"#DRAWING#", "kDrawingName", eTextResult},   {u"#DRAWNUM#", "kDrawingNumber", eTextResult},
+const FunctionCodeTable kGeneralCodes = {
+    {u"#FILEN#", "kFilenameShort"},   {u"#FILENAMEL#", "kFilenameLong"},
+    {u"#MMDDYY#", "kDateUS"},         {u"#DDMMYY#", "kDateEU"},
+    {u"#DATESHORT#", "kDateShort"},   {u"#DATEMEDIUM#", "kDateMedium"},
+    {u"#DATELONG#", "kDateLong"},     {u"#HHMM#", "kTimeStamp"},
+    {u"#HHMMSS#", "kTimeStampLong"},  {u"#SCALE#", "kScale"},
+    {u"#SHEET#", "kSheetName"},       {u"#SHEETNUM#", "kSheetNo"},
+    {u"#DRAWING#", "kDrawingName"},   {u"#DRAWNUM#", "kDrawingNumber"},
 };
 
-const std::vector<FunctionCodeRow> kIncrementingCodes = {
-    {u"#INC_INT", "kIntegerRadio", eIntegerResult},
-    {u"#INC_LC_", "kLowerCaseCharRadio", eTextResult},
-    {u"#INC_UC_", "kUpperCaseCharRadio", eTextResult},
+const FunctionCodeTable kIncrementingCodes = {
+    {u"#INC_INT", "kIntegerRadio"},
+    {u"#INC_LC_", "kLowerCaseCharRadio"},
+    {u"#INC_UC_", "kUpperCaseCharRadio"},
 };
+// The result class of each row above, in the same order.
+const std::vector<FunctionResultClass> kIncrementingResults = {eIntegerResult, eTextResult, eTextResult};
 
 constexpr size_t kPrefixLength = 8;
 
@@ -73,7 +84,7 @@ using DispatchMap = std::unordered_map<std::u16string, Fn>;
 const DispatchMap<Evaluators::ObjectEvaluator>& ObjectMap() {
   static const DispatchMap<Evaluators::ObjectEvaluator> map = [] {
     DispatchMap<Evaluators::ObjectEvaluator> m;
-    for (size_t i = 0; i < kObjectCodes.size(); ++i) m.emplace(FoldedKey(kObjectCodes[i].code), Evaluators::ForObjectCode(i));
+    for (size_t i = 0; i < kObjectCodes.size(); ++i) m.emplace(FoldedKey(kObjectCodes[i].first), Evaluators::ForObjectCode(i));
     return m;
   }();
   return map;
@@ -83,7 +94,7 @@ const DispatchMap<Evaluators::ObjectEvaluator>& GeneralMap() {
   static const DispatchMap<Evaluators::ObjectEvaluator> map = [] {
     DispatchMap<Evaluators::ObjectEvaluator> m;
     for (size_t i = 0; i < kGeneralCodes.size(); ++i)
-      m.emplace(FoldedKey(kGeneralCodes[i].code), Evaluators::ForGeneralCode(i));
+      m.emplace(FoldedKey(kGeneralCodes[i].first), Evaluators::ForGeneralCode(i));
     return m;
   }();
   return map;
@@ -91,33 +102,37 @@ const DispatchMap<Evaluators::ObjectEvaluator>& GeneralMap() {
 
 const DispatchMap<Evaluators::IncrementEvaluator>& IncrementMap() {
   static const DispatchMap<Evaluators::IncrementEvaluator> map = {
-      {FoldedKey(kIncrementingCodes[0].code), &Evaluators::IntegerIncrement},
-      {FoldedKey(kIncrementingCodes[1].code), &Evaluators::LetterIncrement},
-      {FoldedKey(kIncrementingCodes[2].code), &Evaluators::LetterIncrement},
+      {FoldedKey(kIncrementingCodes[0].first), &Evaluators::IntegerIncrement},
+      {FoldedKey(kIncrementingCodes[1].first), &Evaluators::LetterIncrement},
+      {FoldedKey(kIncrementingCodes[2].first), &Evaluators::LetterIncrement},
   };
   return map;
 }
 
-const FunctionCodeRow* FindRow(const std::vector<FunctionCodeRow>& rows, const TXString& code) {
-  for (const auto& row : rows)
-    if (SameCode(code, TXString(row.code))) return &row;
-  return nullptr;
+constexpr size_t kNoRow = size_t(-1);
+
+size_t FindRow(const FunctionCodeTable& rows, const TXString& code) {
+  for (size_t i = 0; i < rows.size(); ++i)
+    if (SameCode(code, rows[i].first)) return i;
+  return kNoRow;
 }
 
-TXString DisplayName(const FunctionCodeRow& row) { return TXModuleStringResource(kNamesFile, row.keyword, 1); }
+TXString DisplayName(const std::pair<TXString, TXString>& row) {
+  return TXModuleStringResource(kNamesFile, row.second.GetStdString().c_str(), 1);
+}
 
-bool ContainsPrefix(const TXString& text, size_t row) { return text.Find(TXString(kIncrementingCodes[row].code)) >= 0; }
+bool ContainsPrefix(const TXString& text, size_t row) { return text.Find(kIncrementingCodes[row].first) >= 0; }
 
 }  // namespace
 
-const std::vector<FunctionCodeRow>& ObjectFunctionCodes() { return kObjectCodes; }
-const std::vector<FunctionCodeRow>& GeneralFunctionCodes() { return kGeneralCodes; }
-const std::vector<FunctionCodeRow>& IncrementingCodes() { return kIncrementingCodes; }
+const FunctionCodeTable& ObjectFunctionCodes() { return kObjectCodes; }
+const FunctionCodeTable& GeneralFunctionCodes() { return kGeneralCodes; }
+const FunctionCodeTable& IncrementingCodes() { return kIncrementingCodes; }
 
 bool SameCode(const TXString& a, const TXString& b) { return a.EqualNoCase(b); }
 
-bool IsObjectFunctionCode(const TXString& text) { return FindRow(kObjectCodes, text) != nullptr; }
-bool IsGeneralFunctionCode(const TXString& text) { return FindRow(kGeneralCodes, text) != nullptr; }
+bool IsObjectFunctionCode(const TXString& text) { return FindRow(kObjectCodes, text) != kNoRow; }
+bool IsGeneralFunctionCode(const TXString& text) { return FindRow(kGeneralCodes, text) != kNoRow; }
 bool ContainsIntegerIncrement(const TXString& text) { return ContainsPrefix(text, 0); }
 bool ContainsLowerCaseIncrement(const TXString& text) { return ContainsPrefix(text, 1); }
 bool ContainsUpperCaseIncrement(const TXString& text) { return ContainsPrefix(text, 2); }
@@ -181,10 +196,11 @@ bool EvaluateFunction(CFunctionRequest& request, KDObjectHandle tagObject, KDObj
 FunctionResultClass CFunctionRequest::GetResultClass() const {
   switch (group) {
     case eObjectFunction:
-      if (const FunctionCodeRow* row = FindRow(kObjectCodes, code)) return row->resultClass;
+      if (const size_t row = FindRow(kObjectCodes, code); row != kNoRow) return kObjectResults[row];
       return eTextResult;
     case eIncrementingValue:
-      if (const FunctionCodeRow* row = FindRow(kIncrementingCodes, code.Left(kPrefixLength))) return row->resultClass;
+      if (const size_t row = FindRow(kIncrementingCodes, code.Left(kPrefixLength)); row != kNoRow)
+        return kIncrementingResults[row];
       return eTextResult;
     default:
       return eTextResult;
@@ -230,9 +246,9 @@ CodeChoices GetObjectFunctionChoices(bool withCode) {
     TXString text = DisplayName(row);
     if (withCode) {
       text += " - ";
-      text += TXString(row.code);
+      text += row.first;
     }
-    choices.emplace_back(TXString(row.code), text);
+    choices.emplace_back(row.first, text);
   }
   return choices;
 }
@@ -240,23 +256,23 @@ CodeChoices GetObjectFunctionChoices(bool withCode) {
 CodeChoices GetGeneralFunctionChoices() {
   CodeChoices choices;
   for (const auto& row : kGeneralCodes) {
-    if (TXString(row.code).Equal(TXString(u"#DATEMEDIUM#"))) continue;
+    if (row.first.Equal(TXString(u"#DATEMEDIUM#"))) continue;
     TXString text = DisplayName(row);
     text += " - ";
-    text += TXString(row.code);
-    choices.emplace_back(TXString(row.code), text);
+    text += row.first;
+    choices.emplace_back(row.first, text);
   }
   return choices;
 }
 
 TXString GetObjectFunctionName(const TXString& code) {
-  const FunctionCodeRow* row = FindRow(kObjectCodes, code);
-  return row ? DisplayName(*row) : TXString();
+  const size_t row = FindRow(kObjectCodes, code);
+  return row != kNoRow ? DisplayName(kObjectCodes[row]) : TXString();
 }
 
 TXString GetGeneralFunctionName(const TXString& code) {
-  const FunctionCodeRow* row = FindRow(kGeneralCodes, code);
-  return row ? DisplayName(*row) : TXString();
+  const size_t row = FindRow(kGeneralCodes, code);
+  return row != kNoRow ? DisplayName(kGeneralCodes[row]) : TXString();
 }
 
 TXString GetIncrementingValueName(const TXString& text) {

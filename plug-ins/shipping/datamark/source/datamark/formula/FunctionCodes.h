@@ -15,11 +15,8 @@ namespace Datamark::Formula {
 enum FunctionGroup : int32_t { eNoFunction = 0, eObjectFunction = 1, eGeneralFunction = 2, eIncrementingValue = 3 };
 enum FunctionResultClass : int32_t { eTextResult = 0, eAreaResult = 1, eLengthResult = 2, eIntegerResult = 3 };
 
-struct FunctionCodeRow {
-  const char16_t* code;
-  const char* keyword;
-  FunctionResultClass resultClass;
-};
+// A keyword table: each row the keyword and the key of its label text.
+using FunctionCodeTable = std::vector<std::pair<TXString, TXString>>;
 
 class CFunctionRequest {
  public:
@@ -55,9 +52,9 @@ bool ContainsUpperCaseIncrement(const TXString& text);
 bool IsFunctionCode(const TXString& text);
 
 // The three code tables, in their fixed order.
-const std::vector<FunctionCodeRow>& ObjectFunctionCodes();
-const std::vector<FunctionCodeRow>& GeneralFunctionCodes();
-const std::vector<FunctionCodeRow>& IncrementingCodes();
+const FunctionCodeTable& ObjectFunctionCodes();
+const FunctionCodeTable& GeneralFunctionCodes();
+const FunctionCodeTable& IncrementingCodes();
 
 // Code texts compared as the tables compare them: ignoring case, with the
 // full case mapping of Unicode (so "#δX#" is "#ΔX#").
