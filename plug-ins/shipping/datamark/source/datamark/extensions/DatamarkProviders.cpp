@@ -65,20 +65,29 @@ void MoveTag(KDObjectHandle tag, const YDPoint3D& by) {
 }
 
 // The tag matrix turned so that its shoulder points from the origin to m,
-// the turn taken in the tag's working plane.
-YDTransformMatrix ShoulderMatrix(KDObjectHandle tag, const YDPoint3D& m, bool left) {
+// the turn taken in the tag's working plane; the origin stays.
+void ShoulderMatrix(KDObjectHandle tag, YDTransformMatrix& out, const YDTransformMatrix& tagMatrix,
+                    const YDPoint3D& origin, const YDPoint3D& m, bool left) {
   const YDTransformMatrix plane = Utilities::GetObjectPlaneMatrix(tag);
-  const YDPoint3D o = (MatrixOf(tag) * plane.GetInverse()).GetOffset();
+  const YDPoint3D o = plane.InverseTransformPoint(origin);
   const YDPoint3D to = plane.InverseTransformPoint(m);
   double a = std::atan2(to.y - o.y, to.x - o.x) * 180 / kPi;
   if (a < 0) a += 360;
   if (left) a += 180;
-  YDTransformMatrix turned;
-  // The SDK's rotation turns clockwise: the negated angle turns the tag's
-  // X axis (its right-hand shoulder) towards m.
+  // The tag matrix with its rotation replaced. The SDK's rotation turns
+  // clockwise: the negated angle turns the tag's X axis (its right-hand
+  // shoulder) towards m.
+  YDTransformMatrix turned = tagMatrix * plane.GetInverse();
   turned.SetRotationAboutAxis(-a, YDPoint3D(0, 0, 1));
   turned.SetOffset(o);
-  return turned * plane;
+  out = turned * plane;
+}
+
+YDTransformMatrix ShoulderMatrix(KDObjectHandle tag, const YDPoint3D& m, bool left) {
+  const YDTransformMatrix tagMatrix = MatrixOf(tag);
+  YDTransformMatrix turned;
+  ShoulderMatrix(tag, turned, tagMatrix, tagMatrix.GetOffset(), m, left);
+  return turned;
 }
 
 void SetShoulderMatrix(KDObjectHandle tag, const YDPoint3D& m, bool left) {

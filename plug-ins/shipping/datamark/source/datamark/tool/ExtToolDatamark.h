@@ -4,6 +4,7 @@
 // points) and two leader directions, chosen on the mode bar.
 #pragma once
 
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -72,18 +73,6 @@ class CToolDatamark_EventSink : public YDFC::ExtensionSupport::YDTool_EventSink 
   // The tool's preferences from a parameter source (the "Data Tag"
   // definition record).
   void ReadPreferences(YDFC::YDObjects::YDRecordFormatObj& source);
-
-  int32_t contentMode = 0;      // 0 label, 1 single object, 2 eligible objects
-  int32_t leaderDirection = 0;  // 0 towards the target, 1 towards the tag
-  int32_t placement = 0;        // 0 single point, 1 two points
-  bool useLeader = true;
-  double shoulderLength = 1.0;
-  int32_t horizontalPosition = 2;
-  bool alignToWalls = false;
-  TXString wallAlignment = "Unconstrained";
-  bool alwaysEditData = false;
-  TXString scaling = "None";
-  double xScale = 1.0, yScale = 1.0;
 
   // The point on the target wall's chosen edge, the wall seen in the space
   // of the tag (its view transforms); the point itself unless walls align
@@ -154,18 +143,39 @@ class CToolDatamark_EventSink : public YDFC::ExtensionSupport::YDTool_EventSink 
   // style cannot serve.
   void RefreshEligibleObjects(bool silent);
 
+  // The fields, in this order; the modes and the preferences are open to
+  // the module's other parts.
   // The host's pick service.
   Yardlow::Extension::IHostUtilityService* fPick = nullptr;
+
+ public:
+  int32_t contentMode = 0;      // 0 label, 1 single object, 2 eligible objects
+  int32_t leaderDirection = 0;  // 0 towards the target, 1 towards the tag
+  int32_t placement = 0;        // 0 single point, 1 two points
+
+ private:
+  YCOMPtr<Yardlow::IResourceManagerContent> fStyleContent;
   KDObjectHandle fTarget = nullptr;
   YDFC::Math::YDPoint3D fTargetPoint;
   bool fTargetLocked = false;
+
+ public:
+  bool useLeader = true;
+  double shoulderLength = 1.0;
+  int32_t horizontalPosition = 2;
+  bool alignToWalls = false;
+  TXString wallAlignment = "Unconstrained";
+  bool alwaysEditData = false;
+  TXString scaling = "None";
+  double xScale = 1.0, yScale = 1.0;
+
+ private:
   Data::CTagData fTagData;
-  bool fManyTypes = false;
+  // The corner points of each eligible object.
+  std::unordered_map<KDObjectHandle, std::vector<YDFC::Math::YDPoint3D>> fOutlineCache;
   // Eligible objects outside the viewport whose annotations are edited.
   std::vector<KDObjectHandle> fOutsideCandidates;
-  // The corner points of each eligible object, in collection order.
-  std::vector<std::pair<KDObjectHandle, std::vector<YDFC::Math::YDPoint3D>>> fOutlineCache;
-  YCOMPtr<Yardlow::IResourceManagerContent> fStyleContent;
+  bool fManyTypes = false;
   // The style name group 0 shows.
   TXString fShownStyle;
 };

@@ -104,14 +104,11 @@ bool HullContains(const YDFC::Math::YDPolygon2D& hull, const YDPoint2D& p, doubl
   return hull.GetVertexCount() > 0 && hull.IsPointInsideOrOnBoundary(p, tolerance);
 }
 
-KDObjectHandle PickFirstOutline(const std::vector<OutlineCandidate>& candidates, const YDPoint2D& p) {
-  for (const auto& [object, corners] : candidates) {
-    std::vector<YDPoint2D> flat;
-    for (const auto& c : corners) flat.emplace_back(c.x, c.y);
-    YDFC::Math::YDPolygon2D hull;
-    if (ComputeConvexHull(flat, hull) && HullContains(hull, p, 1e-13)) return object;
-  }
-  return nullptr;
+bool OutlineHolds(const std::vector<YDFC::Math::YDPoint3D>& corners, const YDPoint2D& p) {
+  std::vector<YDPoint2D> flat;
+  for (const auto& c : corners) flat.emplace_back(c.x, c.y);
+  YDFC::Math::YDPolygon2D hull;
+  return ComputeConvexHull(flat, hull) && HullContains(hull, p, 1e-13);
 }
 
 void DrawObjectOutline(const std::vector<YDPoint3D>& points) {

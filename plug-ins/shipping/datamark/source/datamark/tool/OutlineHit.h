@@ -26,7 +26,14 @@ bool HullContains(const YDFC::Math::YDPolygon2D& hull, const YDFC::Math::YDPoint
 // hull of its corner points, seen from above) holds the point; null when
 // none does.
 using OutlineCandidate = std::pair<KDObjectHandle, std::vector<YDFC::Math::YDPoint3D>>;
-KDObjectHandle PickFirstOutline(const std::vector<OutlineCandidate>& candidates, const YDFC::Math::YDPoint2D& p);
+// The hull of the corner points, seen from above, holds the point.
+bool OutlineHolds(const std::vector<YDFC::Math::YDPoint3D>& corners, const YDFC::Math::YDPoint2D& p);
+template <class Candidates>
+KDObjectHandle PickFirstOutline(const Candidates& candidates, const YDFC::Math::YDPoint2D& p) {
+  for (const auto& [object, corners] : candidates)
+    if (OutlineHolds(corners, p)) return object;
+  return nullptr;
+}
 
 // Feedback lines of the active tool between the points: with four points
 // the quadrilateral 0-1, 1-3, 3-2, 2-0, with eight the twelve edges of the

@@ -230,7 +230,7 @@ void CToolDatamark_EventSink::RebuildOutlineCache(KDObjectHandle viewport) {
       Utilities::HighlightInViewport(h, YDTransformMatrix(), top, &corners, false);
       gSDK->HighlightObject(h);
     }
-    fOutlineCache.emplace_back(h, std::move(corners));
+    fOutlineCache[h] = std::move(corners);
   }
   ToolModuleState::Get().candidatesStale = false;
   ToolModuleState::Get().builtInViewport = viewport != nullptr;
