@@ -59,7 +59,7 @@ TEST_F(AttachDataTest, AnObjectThatSatisfiesTheTagIsLeftAloneAndAnAnyEntityIsNev
   Session("record room IfcSpace Name text K");
   CTagData data = Formats({"Room"});
   data.ifcEntities.insert(TXString("IfcSpace"));
-  EXPECT_TRUE(Datamark::Data::AttachTagDataToObject(Labelled("room"), data, nullptr));
+  EXPECT_TRUE(Datamark::Data::AttachTagDataToObject(Datamark::Data::CAssociatedObj(Labelled("room")), data, nullptr));
   EXPECT_EQ(Questions(), 0u);
   // Any entity on an object without one: planned, then dropped; nothing
   // else is needed, so nothing is asked or changed.
@@ -110,7 +110,7 @@ TEST_F(AttachDataTest, WhatTheStyleCarriesIsAttachedOrLeftToTheTagAsTheUserAnswe
     data.ifcEntities.insert(TXString("IfcSpace"));
     const size_t before = Questions();
     Session("alert-answer " + std::to_string(c.answer));
-    EXPECT_TRUE(Datamark::Data::AttachTagDataToObject(Labelled(label), data, Labelled("styled"))) << c.answer;
+    EXPECT_TRUE(Datamark::Data::AttachTagDataToObject(Datamark::Data::CAssociatedObj(Labelled(label)), data, Labelled("styled"))) << c.answer;
     EXPECT_EQ(Questions(), before + 1) << c.answer;
     EXPECT_EQ(Has(label.c_str(), "Cost"), c.attached) << c.answer;
   }
@@ -123,11 +123,11 @@ TEST_F(AttachDataTest, WhatTheStyleCarriesIsAttachedOrLeftToTheTagAsTheUserAnswe
   Session("alert-answer 1");
   CTagData data = Formats({"Cost"});
   data.ifcEntities.insert(TXString("IfcSpace"));
-  ASSERT_TRUE(Datamark::Data::AttachTagDataToObject(Labelled("t2"), data, Labelled("styled")));
+  ASSERT_TRUE(Datamark::Data::AttachTagDataToObject(Datamark::Data::CAssociatedObj(Labelled("t2")), data, Labelled("styled")));
   const size_t asked = Questions();
   Session("rect t3 0 7000 100 7100");
   Session("record t3 IfcSpace Name text X");
-  EXPECT_TRUE(Datamark::Data::AttachTagDataToObject(Labelled("t3"), data, Labelled("styled")));
+  EXPECT_TRUE(Datamark::Data::AttachTagDataToObject(Datamark::Data::CAssociatedObj(Labelled("t3")), data, Labelled("styled")));
   EXPECT_EQ(Questions(), asked);
   EXPECT_TRUE(Has("t3", "Cost"));
 }
@@ -176,17 +176,17 @@ TEST_F(AttachDataTest, ASymbolInstanceIsCompletedAloneOrWithItsDefinitionAndEver
   const CTagData data = Formats({"Cost"});
 
   Session("alert-answer 0");  // cancel
-  EXPECT_FALSE(Datamark::Data::AttachTagDataToObject(Labelled("a"), data, nullptr));
+  EXPECT_FALSE(Datamark::Data::AttachTagDataToObject(Datamark::Data::CAssociatedObj(Labelled("a")), data, nullptr));
   EXPECT_FALSE(Has("a", "Cost"));
   EXPECT_NE(LastQuestion().find("\xE2\x97\x8F" "Cost;"), std::string::npos) << LastQuestion();
 
   Session("alert-answer 1");  // this instance only
-  EXPECT_TRUE(Datamark::Data::AttachTagDataToObject(Labelled("a"), data, nullptr));
+  EXPECT_TRUE(Datamark::Data::AttachTagDataToObject(Datamark::Data::CAssociatedObj(Labelled("a")), data, nullptr));
   EXPECT_TRUE(Has("a", "Cost"));
   EXPECT_FALSE(Has("b", "Cost"));
 
   Session("alert-answer 2");  // all instances
-  EXPECT_TRUE(Datamark::Data::AttachTagDataToObject(Labelled("b"), data, nullptr));
+  EXPECT_TRUE(Datamark::Data::AttachTagDataToObject(Datamark::Data::CAssociatedObj(Labelled("b")), data, nullptr));
   KDObjectHandle definition = gSDK->GetNamedObject(TXString("Door"));
   ASSERT_NE(definition, nullptr);
   EXPECT_TRUE(YDRecordObj::FindRecordByFormatName(definition, TXString("Cost")));

@@ -424,8 +424,8 @@ void CAttachTagData::AttachPropertySets(KDObjectHandle h) {
     if (offered.count(s)) ifc->IFC_AttachPset(h, s);
 }
 
-bool AttachTagDataToObject(KDObjectHandle object, const CTagData& data, KDObjectHandle style) {
-  CAttachTagData attach(object, data.GetValidPIOName(), data.fFormatNamesSet, data.GetValidIFCEntity(),
+bool AttachTagDataToObject(const CAssociatedObj& association, const CTagData& data, KDObjectHandle style) {
+  CAttachTagData attach(association.GetObject(), data.GetValidPIOName(), data.fFormatNamesSet, data.GetValidIFCEntity(),
                         data.fIFCPSetsSet, !data.ownIfcEntities.empty());
   return attach.Run(style);
 }

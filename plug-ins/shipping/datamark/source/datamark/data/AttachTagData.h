@@ -8,6 +8,7 @@
 
 #include "HostTypes.h"
 #include "TXString.h"
+#include "datamark/data/AssociatedObj.h"
 #include "datamark/data/ObjDatamark.h"
 
 namespace Datamark::Data {
@@ -55,6 +56,6 @@ class CAttachTagData {
 
 // Completes the association's object for the tag data of the active style
 // (the style itself, or null); false when the user cancelled.
-bool AttachTagDataToObject(KDObjectHandle object, const CTagData& data, KDObjectHandle style);
+bool AttachTagDataToObject(const CAssociatedObj& association, const CTagData& data, KDObjectHandle style);
 
 }  // namespace Datamark::Data

@@ -825,7 +825,7 @@ void CToolDatamark_EventSink::OnComplete() {
       gSDK->RecordObjectBeforeChange(fTarget);
       // The data the style's fields need, attached after the user's answers;
       // a cancelled question places no tag.
-      if (Data::AttachTagDataToObject(fTarget, fTagData, style)) {
+      if (Data::AttachTagDataToObject(CAssociatedObj(fTarget), fTagData, style)) {
         KDObjectHandle picked = fTarget;
         KDObjectHandle container = ProviderContainer(picked);
         if (container) gSDK->RecordObjectBeforeChange(container);
