@@ -104,4 +104,21 @@ TEST_F(ComponentTest, AComponentTaggedThroughItsContainerIsNotOfferedAgainWhileP
   EXPECT_TRUE(has(room));
 }
 
+// A tag on a component offers its data for editing by what the component
+// carries, not its container.
+TEST_F(ComponentTest, ATagOnAComponentHasDataToEditByTheComponentsRecords) {
+  KDObjectHandle tag = Tag("tag", 6000);
+  if (KDObjectHandle tagged = Datamark::Data::CObjDatamark(tag).GetAssociatedObject(nullptr, false, false))
+    Datamark::Data::UnlinkTagFromObject(tagged, tag);
+  Datamark::Data::LinkTagToObject(kit, tag);
+  Datamark::Data::CObjDatamark(tag).SetComponentID(1);
+  ydhost::Extensions::Of(*host).named["part"] = members[0];
+  Session("record part Part Name text Hinge");
+  LayoutText("tag", "name", "#Part#.#Name#");
+  EXPECT_TRUE(CProfileGroupChecker(tag).HasEditableField());
+  sessionOutput.clear();
+  Session("context-menu tag");
+  EXPECT_NE(sessionOutput.find("EditTagData"), std::string::npos) << sessionOutput;
+}
+
 }  // namespace
