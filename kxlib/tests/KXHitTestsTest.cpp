@@ -291,6 +291,18 @@ TEST_F(KXHitTestsTest, ObjectsByTypeAndGroupMembers) {
   EXPECT_FALSE(objekt_kante_an_punkt(wall, 1.0, kx_point(200, 1000), hit)) << "the axis is not an edge";
   EXPECT_TRUE(wand_kante_an_punkt(wall, 1.0, kx_point(-0.5, 995)));
 
+  // A quarter arc in its second quadrant: the box (0..10, 0..10) with its
+  // centre at the lower right corner, from 90 to 180 degrees.
+  KDObjectHandle quarter = ydhost::kx_geometry::CreateQuarterArc(WorldRect{10, 0, 0, 10}, 2);
+  ASSERT_TRUE(objekt_kante_an_punkt(quarter, 1.0, kx_point(7, 3), hit));
+  EXPECT_EQ(hit.object_type, 12);
+  EXPECT_PT(hit.centre, 10, 0);
+  EXPECT_NEAR(hit.radius, 10, kEps);
+  EXPECT_NEAR(hit.start_angle, M_PI / 2, kEps);
+  EXPECT_FALSE(objekt_kante_an_punkt(quarter, 1.0, kx_point(0.5, 4), hit)) << "beyond the radius";
+  EXPECT_FALSE(objekt_kante_an_punkt(ydhost::kx_geometry::CreateQuarterArc(WorldRect{10, 0, 0, 10}, 7), 1.0,
+                                     kx_point(7, 3), hit))
+      << "no quadrant, no geometry";
 }
 
 TEST_F(KXHitTestsTest, AGroupReportsTheMemberHit) {

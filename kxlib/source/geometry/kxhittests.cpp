@@ -7,6 +7,7 @@
 #include "HostRoutines.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
+#include "kx/kxarcs.h"
 #include "kx/kxbounds.h"
 #include "kx/kxfillets.h"
 #include "kx/kxgeom2d.h"
@@ -89,25 +90,19 @@ void StoreArc(kanten_treffer& hit, const WorldPt& c, double s, double w, double 
   hit.radius = r;
 }
 
-// Centre, start, sweep (degrees) and radii of an oval, arc or quarter arc.
+// Centre, start, sweep (degrees) and radii of an oval, arc or quarter arc,
+// read through the KX extent record (`kx_arc_extent`, which the outline's
+// callers know as `kx_object_extent`): it answers type 12 from its box and
+// quadrant, which the host's arc query does not.
 bool ArcGeometry(KDObjectHandle h, WorldPt& c, double& s, double& w, double& r1, double& r2) {
   const int16_t type = TypeOf(h);
-  if (type == kOval) {
-    WorldRect b{};
-    if (!kx_get_object_bounds(Cb(), h, b, false)) return false;
-    c = kx_point((b.left + b.right) / 2, (b.top + b.bottom) / 2);
-    r1 = (b.right - b.left) / 2, r2 = (b.top - b.bottom) / 2;
-    s = 0, w = 360;
-    return true;
-  }
-  if (type != kArc && type != kQuarterArc) return false;
-  JD_GetArcInfo(Cb(), h, &s, &w, &c, &r1, &r2);
-  if (w < 0) {
-    s += w;
-    w = -w;
-  }
-  s = std::fmod(s, 360.0);
-  if (s < 0) s += 360.0;
+  if (type != kOval && type != kArc && type != kQuarterArc) return false;
+  kx_arc_extent e;
+  e.read_object(Cb(), h);
+  if (!e.is_defined()) return false;
+  c = e.centre;
+  s = e.start, w = e.sweep;
+  r1 = e.radius_x, r2 = e.radius_y;
   return true;
 }
 
