@@ -206,9 +206,9 @@ bool kanten::ausrundung_anhaengen(const WorldPt& candidate, const WorldPt& pen, 
   r = radius;
   ausrundung_als_segment(start, v, r, next, arc);
   bool ok = linie_anhaengen(pen, arc.start_point);
-  ok = segment_anhaengen(arc) && ok;
+  ok = ok && segment_anhaengen(arc);
   end = arc.end_point;
-  if (trailingLine) ok = linie_anhaengen(arc.end_point, next) && ok;
+  if (trailingLine) ok = ok && linie_anhaengen(arc.end_point, next);
   return ok;
 }
 
@@ -267,8 +267,12 @@ bool kanten::polylinie_zerlegen() {
     fehler_melden(34);
     return restore(false);
   }
+  // Once an append has failed no later one runs, not even within the same
+  // vertex step: each step is handed over unevaluated.
   bool ok = true;
-  auto append = [&](bool step) { ok = ok && step; };
+  auto append = [&](auto&& step) {
+    if (ok) ok = step();
+  };
   // 5. The start.
   WorldPt pen = P(1), firstStart = P(1), midpoint;
   bool haveMid = false, radiusAtStart = false;
@@ -293,7 +297,7 @@ bool kanten::polylinie_zerlegen() {
         first.start_point = L;
         first.end_point = N;
       }
-      append(segment_anhaengen(first));
+      append([&] { return segment_anhaengen(first); });
       pen = first.end_point;
       firstStart = first.start_point;
     } else if (K(n) == kCorner) {
@@ -316,11 +320,11 @@ bool kanten::polylinie_zerlegen() {
     } else if (k == kCorner) {
       bool flushed = false;
       if (pendingRadiusVertex && runStart > 0) {
-        append(radiusbogen_anhaengen(m_object, int16_t(runStart), int16_t(pendingRadiusVertex), int16_t(i)));
+        append([&] { return radiusbogen_anhaengen(m_object, int16_t(runStart), int16_t(pendingRadiusVertex), int16_t(i)); });
         flushed = true;
       }
       if (pendingRun && runStart > 0) {
-        append(kurvenlauf_anhaengen(pendingRun, int16_t(runStart), int16_t(i)));
+        append([&] { return kurvenlauf_anhaengen(pendingRun, int16_t(runStart), int16_t(i)); });
         flushed = true;
       }
       if (pendingArc) {
@@ -330,16 +334,16 @@ bool kanten::polylinie_zerlegen() {
             ((!c && i == n && pendingRadius == 0) ||
              kx_distance_2d(pen, P(i - 2)) < 0.49995 * kx_distance_2d(P(i - 2), A)))
           candidate = Mid(P(i - 2), A);
-        WorldPt end;
-        append(ausrundung_anhaengen(candidate, pen, A, pendingRadius, P(i), true, end));
+        WorldPt end = pen;
+        append([&] { return ausrundung_anhaengen(candidate, pen, A, pendingRadius, P(i), true, end); });
         flushed = true;
       }
       if (!flushed) {
         if (radiusAtStart) {
-          append(radiusbogen_anhaengen(m_object, n, 1, 2));
+          append([&] { return radiusbogen_anhaengen(m_object, n, 1, 2); });
           radiusAtStart = false;
         } else {
-          append(linie_anhaengen(pen, P(i)));
+          append([&] { return linie_anhaengen(pen, P(i)); });
         }
       }
       pen = P(i);
@@ -353,9 +357,9 @@ bool kanten::polylinie_zerlegen() {
     } else if (k == kArcVertex) {
       if (pendingArc) {
         const WorldPt start = (i >= 3 && K(i - 1) != kCorner && K(i - 2) != kCorner && haveMid) ? midpoint : pen;
-        WorldPt end;
-        append(ausrundung_anhaengen(start, pen, P(pendingArcIndex), pendingRadius, Mid(P(pendingArcIndex), P(i)),
-                                    false, end));
+        WorldPt end = pen;
+        append([&] { return ausrundung_anhaengen(start, pen, P(pendingArcIndex), pendingRadius, Mid(P(pendingArcIndex), P(i)),
+                                    false, end); });
         pen = end;
       }
       pendingArc = true;
@@ -372,31 +376,31 @@ bool kanten::polylinie_zerlegen() {
       const double d = kx_distance_2d(A, pen);
       if (d > half && d > 0)
         candidate = kx_point(A.x + (pen.x - A.x) * half / d, A.y + (pen.y - A.y) * half / d);
-      WorldPt end;
-      append(ausrundung_anhaengen(candidate, pen, A, pendingRadius, firstStart, false, end));
-      append(linie_anhaengen(end, firstStart));
+      WorldPt end = pen;
+      append([&] { return ausrundung_anhaengen(candidate, pen, A, pendingRadius, firstStart, false, end); });
+      append([&] { return linie_anhaengen(end, firstStart); });
     } else if (!radiusAtStart) {
-      append(linie_anhaengen(P(n), firstStart));
+      append([&] { return linie_anhaengen(P(n), firstStart); });
     }
   } else if (ok && c) {
     // Each pending item is closed towards vertex 1: the run, the radius
     // vertex, then the arc.
     bool closed = false;
     if (pendingRun && runStart > 0) {
-      append(kurvenlauf_anhaengen(pendingRun, int16_t(runStart), 1));
+      append([&] { return kurvenlauf_anhaengen(pendingRun, int16_t(runStart), 1); });
       closed = true;
     }
     if (pendingRadiusVertex && runStart > 0) {
-      append(radiusbogen_anhaengen(m_object, int16_t(runStart), int16_t(pendingRadiusVertex), 1));
+      append([&] { return radiusbogen_anhaengen(m_object, int16_t(runStart), int16_t(pendingRadiusVertex), 1); });
       closed = true;
     }
     if (pendingArc) {
-      WorldPt end;
-      append(ausrundung_anhaengen(haveMid && K(n - 1) != kCorner ? midpoint : pen, pen, P(pendingArcIndex),
-                                  pendingRadius, P(1), true, end));
+      WorldPt end = pen;
+      append([&] { return ausrundung_anhaengen(haveMid && K(n - 1) != kCorner ? midpoint : pen, pen, P(pendingArcIndex),
+                                  pendingRadius, P(1), true, end); });
       closed = true;
     }
-    if (!closed) append(linie_anhaengen(P(n), P(1)));
+    if (!closed) append([&] { return linie_anhaengen(P(n), P(1)); });
   }
   // 8. Duplicates where the end meets the start.
   if (m_segments && anzahl() > 1) {
