@@ -563,8 +563,31 @@ TEST_F(KXWallRecordTest, HalfBreakMergesAndKeepsClearOfSymbols) {
   auto h = HalfBreaks(cb(), Named("w"));
   ASSERT_EQ(h.size(), 2u);
   const HalfBreak& merged = h[0].right ? h[0] : h[1];
+  // Centred in the span of both (400 to 800), as wide as the second asked.
   EXPECT_NEAR(merged.offset, 600, kEps);
-  EXPECT_NEAR(merged.width, 400, kEps);
+  EXPECT_NEAR(merged.width, 250, kEps);
+}
+
+TEST_F(KXWallRecordTest, HalfBreakBeforeARoundWallsStartRewritesItsCap) {
+  // A round wall keeps its start, but its start cap's face offsets are
+  // reduced by the shift as for a straight wall.
+  Run("wall q 0 1000 1000 0 thickness 200 through 707.10678118654752 707.10678118654752");
+  wand_info w;
+  ASSERT_TRUE(w.read(cb(), Named("q")));
+  kx_write_cap(cb(), w, -1, 30, 40, 0);
+  w.m_breaks.free_storage();
+  ASSERT_TRUE(w.read(cb(), Named("q")));
+  const WorldPt start = w.axis_start;
+  EXPECT_GE(kx_half_break(cb(), w, true, -100, 100), 0);
+  w.m_breaks.free_storage();
+  ASSERT_TRUE(w.read(cb(), Named("q")));
+  EXPECT_PT(w.axis_start, start.x, start.y);
+  double cap[2] = {0, 0};
+  for (int16_t i = 0; i < w.m_breaks.count(); ++i)
+    if (w.m_breaks.at(i)->kind == 4 && w.m_breaks.at(i)->offset < 0) std::memcpy(cap, w.m_breaks.at(i)->pair, sizeof cap);
+  EXPECT_NEAR(cap[0], -70, kEps);
+  EXPECT_NEAR(cap[1], -60, kEps);
+  w.m_breaks.free_storage();
 }
 
 TEST_F(KXWallRecordTest, FacePointsAtAPoint) {

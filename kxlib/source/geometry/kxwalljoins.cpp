@@ -83,19 +83,20 @@ int16_t kx_half_break(CallBackBlock* cb, wand_info& w, bool right, double b, dou
     wand_break moved = *cap;
     const double shift = -lo;
     ShiftBreaks(cb, w, shift);
-    if (w.is_round) {
+    // A round wall keeps its start; it is regenerated, drawn and given its
+    // cap all the same, as its breaks have moved.
+    if (w.is_round)
       kx_debug_trace(TXString("Half Break erzeugen: AP zurueckschieben fuer runde Waende nyi"));
-    } else {
+    else
       JD_SetEndPoints(cb, w.wall, kx_polar_point(w.axis_start, w.direction + kx_pi, shift), w.axis_end);
-      kx_reset_object(cb, w.wall);
-      JD_DrawObject(cb, w.wall, JD_IsObjectSelected(cb, w.wall));
-      // The cap's two face offsets (the reals of its data) less the shift.
-      double faces[2];
-      std::memcpy(faces, moved.pair, sizeof faces);
-      faces[0] -= shift, faces[1] -= shift;
-      std::memcpy(moved.pair, faces, sizeof faces);
-      moved.write_back(cb, w.wall, moved.offset);
-    }
+    kx_reset_object(cb, w.wall);
+    JD_DrawObject(cb, w.wall, JD_IsObjectSelected(cb, w.wall));
+    // The cap's two face offsets (the reals of its data) less the shift.
+    double faces[2];
+    std::memcpy(faces, moved.pair, sizeof faces);
+    faces[0] -= shift, faces[1] -= shift;
+    std::memcpy(moved.pair, faces, sizeof faces);
+    moved.write_back(cb, w.wall, moved.offset);
     lo += shift, hi += shift;
     Reread(cb, w);
   }
@@ -103,18 +104,18 @@ int16_t kx_half_break(CallBackBlock* cb, wand_info& w, bool right, double b, dou
     const wand_break* cap = Cap(w, true);
     if (!cap) return kNone;
     const double excess = hi - w.length;
-    if (w.is_round) {
+    const wand_break keep = *cap;
+    if (w.is_round)
       kx_debug_trace(TXString("Half Break erzeugen: Endpunkt vorschieben fuer runde Waende nyi"));
-    } else {
-      const wand_break keep = *cap;
+    else
       JD_SetEndPoints(cb, w.wall, w.axis_start, kx_polar_point(w.axis_end, w.direction, excess));
-      kx_reset_object(cb, w.wall);
-      JD_DrawObject(cb, w.wall, JD_IsObjectSelected(cb, w.wall));
-      keep.write_back(cb, w.wall, keep.offset);
-    }
+    kx_reset_object(cb, w.wall);
+    JD_DrawObject(cb, w.wall, JD_IsObjectSelected(cb, w.wall));
+    keep.write_back(cb, w.wall, keep.offset);
     Reread(cb, w);
   }
-  // Half breaks of the same side that overlap go, and widen the opening.
+  // Half breaks of the same side that overlap go and widen the span the new
+  // break is centred in; its width stays the one asked for.
   for (bool again = true; again;) {
     again = false;
     for (int16_t i = 0; i < w.m_breaks.count(); ++i) {
@@ -125,7 +126,6 @@ int16_t kx_half_break(CallBackBlock* cb, wand_info& w, bool right, double b, dou
       lo = std::min(lo, from), hi = std::max(hi, to);
       if (gSDK) gSDK->DeleteBreak(w.wall, int16_t(h->index));
       Reread(cb, w);
-      width = std::max(width, hi - lo);
       again = true;
       break;
     }
