@@ -859,48 +859,70 @@ TEST_F(KXWallRecordTest, LJoinWithoutACrossingSaysSoAfterAClick) {
     JD_DeleteObject(cb(), Named("a"), false);
     JD_DeleteObject(cb(), Named("r"), false);
   }
-}
-
-// Of the crossings paired with the chosen axis crossing, at most two of a
-// group count; a third is dropped and said so.
-TEST_F(KXWallRecordTest, LJoinDropsAThirdCrossingOfAGroupAndSaysSo) {
+  // Walls whose axes cross, clicked on the first only: the corner is the
+  // axis crossing nearest the second click, and there is none.
   Run("wall a 0 0 1300 0 thickness 200");
   Run("wall r 1000 0 0 1000 thickness 200 through 707.10678118654752 707.10678118654752");
   wand_info A, B;
   ASSERT_TRUE(A.read(cb(), Named("a")) && B.read(cb(), Named("r")));
   wsi set;
   set.compute(A, B);
-  const int16_t axis = set.nearest_axis_crossing(kx_point(707, 707));
-  ASSERT_GE(axis, 0);
-  int16_t ll = -1;
-  for (int16_t i = 0; i < set.m_anz_wws; ++i)
-    if (set.entries[i].partner == axis && set.entries[i].side_first == kx_wall_left &&
-        set.entries[i].side_second == kx_wall_left && set.entries[i].usable)
-      ll = i;
-  ASSERT_GE(ll, 0);
-  int16_t present = 0;
-  for (int16_t i = 0; i < set.m_anz_wws; ++i)
-    if (set.entries[i].partner == axis && set.entries[i].side_first == kx_wall_left &&
-        set.entries[i].side_second == kx_wall_left && set.entries[i].usable)
-      ++present;
-  // Two more of the same group, in place of entries that are not the axis
-  // crossing nor in the group.
-  for (int16_t i = 0; i < set.m_anz_wws && present < 3; ++i)
-    if (i != axis && !(set.entries[i].side_first == kx_wall_left && set.entries[i].side_second == kx_wall_left)) {
-      set.entries[i] = set.entries[ll];
-      ++present;
-    }
-  ASSERT_EQ(present, 3);
   kx_wall_join_options o;
   o.first_click = kx_point(300, 0);
-  o.second_click = kx_point(707, 707);
-  o.selection_mode[0] = 5;
-  o.change_second = false;
   const std::vector<std::string> trace = TracedLJoin(A, B, set, o);
-  EXPECT_EQ(std::count(trace.begin(), trace.end(), "wsi: fsrn: anz_ll zu gross???"), 1);
+  EXPECT_NE(std::find(trace.begin(), trace.end(), "vas: Unvollstaendige Schnittpunkte II->Abbruch"), trace.end());
   w_free(A, B);
-  JD_DeleteObject(cb(), Named("a"), false);
-  JD_DeleteObject(cb(), Named("r"), false);
+  ASSERT_TRUE(A.read(cb(), Named("a")));
+  EXPECT_PT(A.axis_end, 1300, 0);  // nothing changes
+  A.m_breaks.free_storage();
+}
+
+// Of the crossings paired with the chosen axis crossing, at most two of a
+// group count; a third is dropped and said so.
+TEST_F(KXWallRecordTest, LJoinDropsAThirdCrossingOfAGroupAndSaysSo) {
+  // An entry paired with the axis crossing counts in its group even when
+  // the pairing marked it unusable.
+  for (bool copiesUsable : {true, false}) {
+    SCOPED_TRACE(copiesUsable ? "usable" : "marked unusable");
+    Run("wall a 0 0 1300 0 thickness 200");
+    Run("wall r 1000 0 0 1000 thickness 200 through 707.10678118654752 707.10678118654752");
+    wand_info A, B;
+    ASSERT_TRUE(A.read(cb(), Named("a")) && B.read(cb(), Named("r")));
+    wsi set;
+    set.compute(A, B);
+    const int16_t axis = set.nearest_axis_crossing(kx_point(707, 707));
+    ASSERT_GE(axis, 0);
+    int16_t ll = -1;
+    for (int16_t i = 0; i < set.m_anz_wws; ++i)
+      if (set.entries[i].partner == axis && set.entries[i].side_first == kx_wall_left &&
+          set.entries[i].side_second == kx_wall_left && set.entries[i].usable)
+        ll = i;
+    ASSERT_GE(ll, 0);
+    int16_t present = 0;
+    for (int16_t i = 0; i < set.m_anz_wws; ++i)
+      if (set.entries[i].partner == axis && set.entries[i].side_first == kx_wall_left &&
+          set.entries[i].side_second == kx_wall_left && set.entries[i].usable)
+        ++present;
+    // Two more of the same group, in place of entries that are not the axis
+    // crossing nor in the group.
+    for (int16_t i = 0; i < set.m_anz_wws && present < 3; ++i)
+      if (i != axis && !(set.entries[i].side_first == kx_wall_left && set.entries[i].side_second == kx_wall_left)) {
+        set.entries[i] = set.entries[ll];
+        set.entries[i].usable = copiesUsable;
+        ++present;
+      }
+    ASSERT_EQ(present, 3);
+    kx_wall_join_options o;
+    o.first_click = kx_point(300, 0);
+    o.second_click = kx_point(707, 707);
+    o.selection_mode[0] = 5;
+    o.change_second = false;
+    const std::vector<std::string> trace = TracedLJoin(A, B, set, o);
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), "wsi: fsrn: anz_ll zu gross???"), 1);
+    w_free(A, B);
+    JD_DeleteObject(cb(), Named("a"), false);
+    JD_DeleteObject(cb(), Named("r"), false);
+  }
 }
 
 TEST_F(KXWallRecordTest, LJoinSelectionModesRankTheCrossingsAlongTheWall) {
@@ -1319,19 +1341,18 @@ TEST_F(KXWallRecordTest, LJoinOfARoundAndAStraightWallExchangesTheirRoles) {
 
 TEST_F(KXWallRecordTest, StraightLJoinSelectionModes) {
   // The corner of LJoinMakesACorner: a along +x past b, b up from below a,
-  // both 200 thick. Mode 5 takes the near face of the other wall (the wall
-  // butts against it), mode 6 the far face (it runs through to it), mode 7
-  // the mitre; each wall's cap is square except at the mitre.
+  // both 200 thick. Straight walls meet in the mitre whatever the selection
+  // modes: the modes choose among round walls' crossings only.
   struct Case {
     int16_t modeA, modeB;
     double aEnd, bStart;          // a's axis end x, b's axis start y
     double aFaces[2], bFaces[2];  // cap offsets (left, right)
   } cases[] = {
-      {5, 6, 900, -100, {0, 0}, {0, 0}},
-      {6, 5, 1100, 100, {0, 0}, {0, 0}},
-      {5, 5, 900, 100, {0, 0}, {0, 0}},
+      {5, 6, 1000, 0, {-100, 100}, {100, -100}},
+      {6, 5, 1000, 0, {-100, 100}, {100, -100}},
+      {5, 5, 1000, 0, {-100, 100}, {100, -100}},
       {7, 7, 1000, 0, {-100, 100}, {100, -100}},
-      {7, 6, 1000, -100, {-100, 100}, {0, 0}},
+      {7, 6, 1000, 0, {-100, 100}, {100, -100}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.modeA) + "/" + std::to_string(c.modeB));

@@ -113,9 +113,11 @@ void kx_move_wall_end(CallBackBlock* cb, wand_info& wall, const WorldPt& axisEnd
 void kx_delete_breaks_outside_caps(CallBackBlock* cb, wand_info& wall);
 
 // The L join: both walls end at the corner where their axes meet (with a
-// round wall the axis crossing nearest the second click, or without clicks
-// the one nearest the joined ends), their faces at the side crossings that
-// make the corner. Selection mode 5 or 6 of a wall (straight or round)
+// round wall and a click the axis crossing nearest the second click, and
+// nothing changes without one; without clicks each line's wanted crossing
+// nearest its joined end), their faces at the side crossings that make the
+// corner. Two straight walls always meet in the mitre. Selection mode 5 or
+// 6 of a wall joined with a round wall
 // takes the best-ranked or runner-up crossings of each of its lines with
 // the other wall's faces along that wall instead (5: the near face, the
 // wall butts against the other; 6: the far face, it runs through); mode 7

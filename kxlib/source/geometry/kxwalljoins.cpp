@@ -694,7 +694,7 @@ struct ChoiceAfterClick {
     std::vector<int16_t> groups[3][3];  // [side on this wall][side on the other]
     for (int16_t i = 0; i < set.m_anz_wws && i < wsi::kMaxEntries; ++i) {
       const wsi_entry& e = set.entries[i];
-      if (e.partner != axis || i == axis || !e.usable) continue;
+      if (e.partner != axis || i == axis) continue;
       const int16_t mine = first ? e.side_first : e.side_second, other = first ? e.side_second : e.side_first;
       if (mine < 0 || mine > 2 || other < 0 || other > 2 || (mine == kx_wall_axis && other == kx_wall_axis)) continue;
       if (groups[mine][other].size() < 2) {
@@ -721,39 +721,6 @@ struct ChoiceAfterClick {
     }
   }
 };
-
-// The crossings of two straight walls' left sides, axes and right sides as
-// unbounded lines, each with its place along both walls, paired with the
-// axes' crossing, which comes last; no entries for parallel walls.
-void StraightCrossings(const wand_info& a, const wand_info& b, wsi& out) {
-  out.reset();
-  const WorldPt* la[3][2] = {{&a.saved_left_start, &a.saved_left_end},
-                             {&a.axis_start, &a.axis_end},
-                             {&a.saved_right_start, &a.saved_right_end}};
-  const WorldPt* lb[3][2] = {{&b.saved_left_start, &b.saved_left_end},
-                             {&b.axis_start, &b.axis_end},
-                             {&b.saved_right_start, &b.saved_right_end}};
-  for (int16_t i = 0; i < 3; ++i)
-    for (int16_t j = 0; j < 3; ++j) {
-      if (i == kx_wall_axis && j == kx_wall_axis) continue;
-      bool parallel = false, within = false;
-      WorldPt x;
-      kx_line_intersection_2d(*la[i][0], *la[i][1], *lb[j][0], *lb[j][1], parallel, within, x);
-      out.add_intersections(a, b, x, !parallel, x, false, i, j);
-    }
-  bool parallel = false, within = false;
-  WorldPt x;
-  kx_line_intersection_2d(a.axis_start, a.axis_end, b.axis_start, b.axis_end, parallel, within, x);
-  if (parallel) {
-    out.reset();
-    return;
-  }
-  out.add_intersections(a, b, x, true, x, false, kx_wall_axis, kx_wall_axis);
-  for (int16_t i = 0; i < out.m_anz_wws; ++i) {
-    out.entries[i].partner = int16_t(out.m_anz_wws - 1);
-    out.entries[i].usable = true;
-  }
-}
 
 // The corner's two face crossings (a mitre): one on each of the first
 // wall's faces, on different faces of the second wall (ll with rr, or lr
@@ -796,8 +763,8 @@ void MitrePair(const wsi& set, int16_t axis, bool crossPair, const wsi_entry*& p
 }
 
 // The L join of walls of which one or both are round: both axes end at the
-// axis crossing nearest the second click (the first, or, without a click,
-// the one nearest the joined ends), and each wall's faces at the side
+// axis crossing nearest the second click (without a click each line ends
+// at its wanted crossing nearest the joined end), and each wall's faces at the side
 // crossings that make the corner there, chosen between the pairs ll/rr and
 // lr/rl as for straight walls. The state is decided in the walls' own
 // roles; the case runs with the first wall straight or both round.
@@ -812,26 +779,23 @@ void RoundLJoin(CallBackBlock* cb, wand_info& a, wand_info& b, const wsi& set, c
   // or its round-wall flag is set, the second at its end when it is round
   // with the flag clear.
   const bool aDefault = !a.is_round || a.round_wall_flag, bDefault = b.is_round && !b.round_wall_flag;
-  int16_t axis = -1;
-  if (kx_point_is_defined(o.second_click))
-    axis = set.nearest_axis_crossing(o.second_click);
-  else if (kx_point_is_defined(o.first_click))
-    axis = set.nearest_axis_crossing(o.first_click);
-  else {
-    const WorldPt ea = aDefault ? a.axis_end : a.axis_start, eb = bDefault ? b.axis_end : b.axis_start;
-    axis = set.nearest_axis_crossing(kx_point((ea.x + eb.x) / 2, (ea.y + eb.y) / 2));
-  }
-  if (axis < 0) {
-    // Incomplete crossings: nothing changes.
-    if (kx_point_is_defined(o.second_click) || kx_point_is_defined(o.first_click))
-      kx_debug_trace(TXString("vas: Unvollstaendige Schnittpunkte II->Abbruch"));
-    return;
-  }
-  st.axis = axis;
-  const WorldPt corner = set.entries[axis].point;
+  // With a click the corner is the axis crossing nearest to the second
+  // click, and nothing changes without one; the automatic choice needs no
+  // axis crossing.
   st.automatic = !kx_point_is_defined(o.first_click) && !kx_point_is_defined(o.second_click);
-  st.joined_at_end[0] = st.automatic ? aDefault : JoinedAtEnd(a, corner, o.first_click, aDefault);
-  st.joined_at_end[1] = st.automatic ? bDefault : JoinedAtEnd(b, corner, o.second_click, bDefault);
+  if (!st.automatic) {
+    st.axis = set.nearest_axis_crossing(o.second_click);
+    if (st.axis < 0) {
+      kx_debug_trace(TXString("vas: Unvollstaendige Schnittpunkte II->Abbruch"));
+      return;
+    }
+    const WorldPt corner = set.entries[st.axis].point;
+    st.joined_at_end[0] = JoinedAtEnd(a, corner, o.first_click, aDefault);
+    st.joined_at_end[1] = JoinedAtEnd(b, corner, o.second_click, bDefault);
+  } else {
+    st.joined_at_end[0] = aDefault;
+    st.joined_at_end[1] = bDefault;
+  }
   st.ends_differ = st.joined_at_end[0] != st.joined_at_end[1];
   if (!(a.is_round && !b.is_round)) {
     RoundLJoinCase(cb, a, b, set, o, st);
@@ -856,7 +820,6 @@ void RoundLJoin(CallBackBlock* cb, wand_info& a, wand_info& b, const wsi& set, c
 void RoundLJoinCase(CallBackBlock* cb, wand_info& a, wand_info& b, const wsi& set, const kx_wall_join_options& o,
                     kx_wall_join_state& st) {
   const int16_t axis = st.axis;
-  const WorldPt corner = set.entries[axis].point;
   const bool automatic = st.automatic;
   const bool aEnd = st.joined_at_end[0], bEnd = st.joined_at_end[1];
   const char* configuration = a.is_round && b.is_round ? "ev rund rund" : "ev gerade rund";
@@ -914,6 +877,7 @@ void RoundLJoinCase(CallBackBlock* cb, wand_info& a, wand_info& b, const wsi& se
     snapStraightRound(moved[0], moved[1]);
     return;
   }
+  const WorldPt corner = set.entries[axis].point;
   // The side crossings paired with the corner, each nearest to it.
   auto crossing = [&](int16_t sideA, int16_t sideB) -> const wsi_entry* {
     const wsi_entry* best = nullptr;
@@ -1032,33 +996,17 @@ void kx_l_join(CallBackBlock* cb, wand_info& a, wand_info& b, const wsi& set, co
   const bool llIn = kx_in_cyclic_interval(aa, kx_direction_angle(corner, s.points[wsi_straight::ll]), ac);
   const WorldPt p = rrIn == llIn ? s.points[wsi_straight::lr] : s.points[wsi_straight::ll];
   const WorldPt q = rrIn == llIn ? s.points[wsi_straight::rl] : s.points[wsi_straight::rr];
-  // Selection modes 5 and 6 rank each line's crossings with the other
-  // wall's two faces along the wall, as for round walls: the crossings of
-  // the two walls' lines as unbounded lines, all paired with the axes'
-  // crossing.
-  wsi lines;
-  StraightCrossings(a, b, lines);
-  const int16_t axisEntry = int16_t(lines.m_anz_wws - 1);
-  auto move = [&](wand_info& w, bool atEnd, int k) {
+  // Straight walls always take the mitre pair; the selection modes choose
+  // among the crossings of round walls only. Of the pair, the crossing
+  // nearer the wall's left face ends that face.
+  auto move = [&](wand_info& w, bool atEnd) {
     JD_RecordObjectBeforeChange(cb, w.wall);
-    const int16_t mode = o.selection_mode[k];
-    if ((mode == 5 || mode == 6) && axisEntry >= 0) {
-      int16_t idx[3];
-      ChoiceAfterClick{lines, w, k == 0, atEnd}.Choose(axisEntry, mode, idx);
-      auto at = [&](int16_t i, const WorldPt& own) { return i >= 0 && i < lines.m_anz_wws ? lines.entries[i].point : own; };
-      kx_move_wall_end(cb, w, at(idx[kx_wall_axis], corner),
-                       at(idx[kx_wall_left], atEnd ? w.saved_left_end : w.saved_left_start),
-                       at(idx[kx_wall_right], atEnd ? w.saved_right_end : w.saved_right_start), atEnd, CapFlag(o));
-      return;
-    }
-    // Mode 7: the mitre. Of the pair, the crossing nearer the wall's left
-    // face ends that face.
     const double dp = kx_distance_to_line(p, w.saved_left_start, w.saved_left_end);
     const double dq = kx_distance_to_line(q, w.saved_left_start, w.saved_left_end);
     kx_move_wall_end(cb, w, corner, dp <= dq ? p : q, dp <= dq ? q : p, atEnd, CapFlag(o));
   };
-  if (o.change_first) move(a, aEnd, 0);
-  if (o.change_second) move(b, bEnd, 1);
+  if (o.change_first) move(a, aEnd);
+  if (o.change_second) move(b, bEnd);
 }
 
 void kx_l_join(CallBackBlock* cb, wand_info& a, wand_info& b, const wsi& set, const WorldPt& firstClick,
