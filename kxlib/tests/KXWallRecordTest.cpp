@@ -50,6 +50,14 @@ class KXWallRecordTest : public KXTest {
     kx_set_debug_sink(nullptr, nullptr);
     return trace;
   }
+  // The straight wall a along +x past the start (1000, 0) of the quarter
+  // round wall r about the origin, both 200 thick, and their crossings.
+  void StraightPastRoundStart(wand_info& A, wand_info& B, wsi& set) {
+    Run("wall a 0 0 1300 0 thickness 200");
+    Run("wall r 1000 0 0 1000 thickness 200 through 707.10678118654752 707.10678118654752");
+    ASSERT_TRUE(A.read(cb(), Named("a")) && B.read(cb(), Named("r")));
+    set.compute(A, B);
+  }
   void Run(const std::string& line) {
     if (!session) session = std::make_unique<ydhost::Session>(host, out, YD_PLUGIN_DIR, YD_BINARY_DIR);
     EXPECT_EQ(session->RunLine(line), 0) << line << ": " << session->lastError;
@@ -791,12 +799,9 @@ TEST_F(KXWallRecordTest, LJoinOfAStraightAndARoundWall) {
   const double inner = std::sqrt(900.0 * 900.0 - 100.0 * 100.0), outer = std::sqrt(1100.0 * 1100.0 - 100.0 * 100.0);
   for (bool clicked : {true, false}) {
     SCOPED_TRACE(clicked ? "clicked" : "without a click");
-    Run("wall a 0 0 1300 0 thickness 200");
-    Run("wall r 1000 0 0 1000 thickness 200 through 707.10678118654752 707.10678118654752");
     wand_info A, B;
-    ASSERT_TRUE(A.read(cb(), Named("a")) && B.read(cb(), Named("r")));
     wsi set;
-    set.compute(A, B);
+    ASSERT_NO_FATAL_FAILURE(StraightPastRoundStart(A, B, set));
     kx_wall_join_options o;
     if (clicked) {
       o.first_click = kx_point(300, 0);
@@ -835,46 +840,43 @@ TEST_F(KXWallRecordTest, LJoinOfAStraightAndARoundWall) {
 // An L join with a round wall that the other wall does not meet changes
 // nothing; after a click it says the crossings are incomplete.
 TEST_F(KXWallRecordTest, LJoinWithoutACrossingSaysSoAfterAClick) {
-  for (bool clicked : {true, false}) {
-    SCOPED_TRACE(clicked ? "clicked" : "without a click");
-    Run("wall a 5000 5000 6000 5000 thickness 200");
+  // Without a crossing near the second click nothing changes, and after a
+  // click that is said; a wall whose axis crosses the round one's, clicked
+  // on the first wall only, has no crossing near the second click either.
+  const WorldPt none = kx_point(-9876.0, -9876.0);
+  const struct {
+    const char* why;
+    double ax0, ax1, ay;
+    WorldPt first, second;
+    bool said;
+  } cases[] = {
+      {"clicked", 5000, 6000, 5000, kx_point(5300, 5000), kx_point(707, 707), true},
+      {"without a click", 5000, 6000, 5000, none, none, false},
+      {"first click only", 0, 1300, 0, kx_point(300, 0), none, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    Run("wall a " + std::to_string(c.ax0) + " " + std::to_string(c.ay) + " " + std::to_string(c.ax1) + " " +
+        std::to_string(c.ay) + " thickness 200");
     Run("wall r 1000 0 0 1000 thickness 200 through 707.10678118654752 707.10678118654752");
     wand_info A, B;
     ASSERT_TRUE(A.read(cb(), Named("a")) && B.read(cb(), Named("r")));
     wsi set;
     set.compute(A, B);
     kx_wall_join_options o;
-    if (clicked) {
-      o.first_click = kx_point(5300, 5000);
-      o.second_click = kx_point(707, 707);
-    }
+    o.first_click = c.first;
+    o.second_click = c.second;
     const std::vector<std::string> trace = TracedLJoin(A, B, set, o);
     const bool said = std::find(trace.begin(), trace.end(), "vas: Unvollstaendige Schnittpunkte II->Abbruch") != trace.end();
-    EXPECT_EQ(said, clicked);
+    EXPECT_EQ(said, c.said);
     w_free(A, B);
     ASSERT_TRUE(A.read(cb(), Named("a")));
-    EXPECT_PT(A.axis_start, 5000, 5000);
-    EXPECT_PT(A.axis_end, 6000, 5000);
+    EXPECT_PT(A.axis_start, c.ax0, c.ay);
+    EXPECT_PT(A.axis_end, c.ax1, c.ay);
     A.m_breaks.free_storage();
     JD_DeleteObject(cb(), Named("a"), false);
     JD_DeleteObject(cb(), Named("r"), false);
   }
-  // Walls whose axes cross, clicked on the first only: the corner is the
-  // axis crossing nearest the second click, and there is none.
-  Run("wall a 0 0 1300 0 thickness 200");
-  Run("wall r 1000 0 0 1000 thickness 200 through 707.10678118654752 707.10678118654752");
-  wand_info A, B;
-  ASSERT_TRUE(A.read(cb(), Named("a")) && B.read(cb(), Named("r")));
-  wsi set;
-  set.compute(A, B);
-  kx_wall_join_options o;
-  o.first_click = kx_point(300, 0);
-  const std::vector<std::string> trace = TracedLJoin(A, B, set, o);
-  EXPECT_NE(std::find(trace.begin(), trace.end(), "vas: Unvollstaendige Schnittpunkte II->Abbruch"), trace.end());
-  w_free(A, B);
-  ASSERT_TRUE(A.read(cb(), Named("a")));
-  EXPECT_PT(A.axis_end, 1300, 0);  // nothing changes
-  A.m_breaks.free_storage();
 }
 
 // Of the crossings paired with the chosen axis crossing, at most two of a
@@ -884,12 +886,9 @@ TEST_F(KXWallRecordTest, LJoinDropsAThirdCrossingOfAGroupAndSaysSo) {
   // the pairing marked it unusable.
   for (bool copiesUsable : {true, false}) {
     SCOPED_TRACE(copiesUsable ? "usable" : "marked unusable");
-    Run("wall a 0 0 1300 0 thickness 200");
-    Run("wall r 1000 0 0 1000 thickness 200 through 707.10678118654752 707.10678118654752");
     wand_info A, B;
-    ASSERT_TRUE(A.read(cb(), Named("a")) && B.read(cb(), Named("r")));
     wsi set;
-    set.compute(A, B);
+    ASSERT_NO_FATAL_FAILURE(StraightPastRoundStart(A, B, set));
     const int16_t axis = set.nearest_axis_crossing(kx_point(707, 707));
     ASSERT_GE(axis, 0);
     int16_t ll = -1;
@@ -936,12 +935,9 @@ TEST_F(KXWallRecordTest, LJoinSelectionModesRankTheCrossingsAlongTheWall) {
   } cases[] = {{5, 900, 900}, {6, 1100, 1100}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mode);
-    Run("wall a 0 0 1300 0 thickness 200");
-    Run("wall r 1000 0 0 1000 thickness 200 through 707.10678118654752 707.10678118654752");
     wand_info A, B;
-    ASSERT_TRUE(A.read(cb(), Named("a")) && B.read(cb(), Named("r")));
     wsi set;
-    set.compute(A, B);
+    ASSERT_NO_FATAL_FAILURE(StraightPastRoundStart(A, B, set));
     kx_wall_join_options o;
     o.first_click = kx_point(300, 0);
     o.second_click = kx_point(707, 707);
@@ -1404,12 +1400,9 @@ TEST_F(KXWallRecordTest, MitrePairLiesOnOneLineWithTheCorner) {
   } cases[] = {{0, true}, {9.9, true}, {10.1, false}, {40, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.off);
-    Run("wall a 0 0 1300 0 thickness 200");
-    Run("wall r 1000 0 0 1000 thickness 200 through 707.10678118654752 707.10678118654752");
     wand_info A, B;
-    ASSERT_TRUE(A.read(cb(), Named("a")) && B.read(cb(), Named("r")));
     wsi set;
-    set.compute(A, B);
+    ASSERT_NO_FATAL_FAILURE(StraightPastRoundStart(A, B, set));
     const int16_t axis = set.nearest_axis_crossing(corner);
     ASSERT_GE(axis, 0);
     const WorldPt decoy = kx_point(corner.x + 60 * ux - c.off * uy, corner.y + 60 * uy + c.off * ux);
