@@ -173,6 +173,21 @@ TEST_F(KXPolylineWalkTest, ClosedPolylineStartingWithABezierStartsAtItsFirstCorn
   EXPECT_PT(s[3].end_point, 10, 0);
   EXPECT_EQ(s[3].first_vertex, 4);
   EXPECT_EQ(s[3].last_vertex, 1);
+  // The run's vertices are those of the walked copy its indices count in:
+  // (0, 0), the control point (5, -2), (10, 0).
+  const WorldPt none = kx_point(-9876.0, -9876.0);
+  kxerror e;
+  KDObjectHandle run = polylinie_erzeugen_von_bis(k, 3, none, 3, none, e);
+  ASSERT_NE(run, nullptr);
+  ASSERT_EQ(JD_GetPolyVertexCount(cb(), run), 3);
+  const double expected[3][2] = {{0, 0}, {5, -2}, {10, 0}};
+  for (int16_t i = 1; i <= 3; ++i) {
+    WorldPt p;
+    int16_t kind = 0;
+    double radius = 0;
+    JD_GetPolyVertex(cb(), run, i, &p, &kind, &radius);
+    EXPECT_PT(p, expected[i - 1][0], expected[i - 1][1]);
+  }
   k.hilfsobjekte_loeschen(false, false);
 }
 

@@ -351,6 +351,12 @@ KDObjectHandle kanten::objekt_aus_segment(const segmentdaten& s) {
     h = gSDK->CreatePolyline();
     if (!h) return nullptr;
     gSDK->SetPolyClosed(h, false);
+    // A run's vertex indices count in the polyline the walk read: the
+    // auxiliary copy when there is one, which has midpoints inserted and may
+    // start at another vertex. Read in the object itself they would name
+    // other vertices (a run through the wrong points), so the copy is read
+    // for every caller, a piece between two cut points as much as the
+    // decomposition into objects.
     const KDObjectHandle source = m_auxiliary ? m_auxiliary : m_object;
     const int16_t n = m_vertex_count > 0 ? m_vertex_count : gSDK->GetVertexCount(source);
     for (int16_t b = s.first_vertex, guard = 0; guard <= n; ++guard) {
