@@ -85,7 +85,7 @@ struct wand_info {
   double left_direction = 0, right_direction = 0;
   double thickness = 0, half_thickness = 0;
   double length = 0;
-  kx_arc_extent arc;
+  kx_arc_extent arc;  // the KX extent record (the walls' kx_object_extent)
   bool is_round = false;
   bool round_wall_flag = false;  // object variable 570 of a round wall
   wand_break_list m_breaks;

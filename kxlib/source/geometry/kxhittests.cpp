@@ -60,16 +60,6 @@ double DirectionDeg(const WorldPt& c, const WorldPt& x) {
   return a;
 }
 
-// Is a on the counter-clockwise way from s to e (degrees)?
-bool BetweenCcw(double s, double a, double e) {
-  auto norm = [](double v) {
-    v = std::fmod(v, 360.0);
-    return v < 0 ? v + 360.0 : v;
-  };
-  const double span = norm(e - s), off = norm(a - s);
-  return off <= span;
-}
-
 // The radius the sector and rim tests use in the direction a (degrees).
 double RadiusFor(double a, double r1, double r2) {
   const bool second = std::fabs(r1 - r2) >= 1e-10 && ((a > 45 && a < 135) || (a > 225 && a < 315));
@@ -80,7 +70,9 @@ bool InAngle(double s, double w, double a) {
   if (w >= 359.9999999999) return true;
   double e = s + w;
   if (e >= 360) e -= 360;
-  return BetweenCcw(s, a, e) || std::fabs(a - s) <= 1e-10 || std::fabs(a - e) <= 1e-10;
+  // kx_angle_between_directed with +1 in the hit tests' account is the
+  // plane geometry's kx_in_cyclic_interval_dir, whose name holds.
+  return kx_in_cyclic_interval_dir(s, a, e, 1) || std::fabs(a - s) <= 1e-10 || std::fabs(a - e) <= 1e-10;
 }
 
 void StoreArc(kanten_treffer& hit, const WorldPt& c, double s, double w, double r) {
@@ -110,7 +102,7 @@ bool ArcGeometry(KDObjectHandle h, WorldPt& c, double& s, double& w, double& r1,
 // a corner is itself; an arc vertex its fillet's tangent point on the edge;
 // a curve or radius vertex the midpoint with a non-corner neighbour, else the
 // neighbour. o is v's neighbour on the other side.
-WorldPt EdgeEnd(const Vertex& v, const Vertex& n, const Vertex& o) {
+WorldPt eckpunkt_fuer_kante(const Vertex& v, const Vertex& n, const Vertex& o) {
   if (v.kind == kCorner) return v.p;
   if (v.kind == kArcVertex) {
     WorldPt a = o.p, c = n.p;
@@ -142,6 +134,8 @@ void kanten_treffer::zuruecksetzen() { *this = kanten_treffer(); }
 
 double kx_host_pick_distance(CallBackBlock* cb, int16_t which) {
   double v = 0;
+  // The host value by number (JD_GetHostValue in the hit tests' account)
+  // is host routine 188 as the routine table names it.
   JD_Routine188(cb, which, &v);
   return v;
 }
@@ -513,8 +507,8 @@ bool polylinien_kante(KDObjectHandle h, int16_t d, kanten_treffer& hit) {
   auto at = [&](int i) { return ReadVertex(h, int16_t((i - 1 + n) % n + 1)); };
   const Vertex before = at(d - 1), a = at(d), b = at(d + 1), after = at(d + 2);
   hit.index = d;
-  hit.start_point = EdgeEnd(a, b, before);
-  hit.end_point = EdgeEnd(b, a, after);
+  hit.start_point = eckpunkt_fuer_kante(a, b, before);
+  hit.end_point = eckpunkt_fuer_kante(b, a, after);
   return true;
 }
 
@@ -532,7 +526,8 @@ void naechster_punkt(const kanten_treffer& hit, const WorldPt& x, WorldPt& resul
                    : hit.centre;
     return;
   }
-  kx_perpendicular_foot(result, x, hit.start_point, hit.end_point);
+  bool leftOrOn = false;
+  kx_distance_to_line(x, hit.start_point, hit.end_point, result, leftOrOn);
 }
 
 bool ist_gleich(const kanten_treffer& hit, const kanten_treffer* other) {

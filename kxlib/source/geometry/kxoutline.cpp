@@ -271,6 +271,8 @@ bool set_obj(kanten& k, CallBackBlock* cb, KDObjectHandle h, const kanten_genaui
     if (type == kRoundRect) {
       gSDK->GetRoundRectCorner(h, rx, ry);
     } else {
+      // The KX extent record kx_arc_extent: kx_object_extent in the
+      // outline's account, whose fields it holds under the KX name.
       kx_arc_extent e;
       e.read_object(cb ? cb : Cb(), h);
       rx = e.radius_x, ry = e.radius_y;

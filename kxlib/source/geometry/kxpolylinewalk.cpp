@@ -11,8 +11,10 @@
 #include "kx/kxdebug.h"
 #include "kx/kxfillets.h"
 #include "kx/kxgeom2d.h"
+#include "kx/kxarcs.h"
 #include "kx/kxlines.h"
 #include "kx/kxoutline.h"
+#include "ydfc/tools/NumberUtils.h"
 
 namespace {
 
@@ -33,16 +35,19 @@ PV Read(KDObjectHandle h, int16_t i) {
 }
 WorldPt Mid(const WorldPt& a, const WorldPt& b) { return kx_point((a.x + b.x) / 2, (a.y + b.y) / 2); }
 
+// Zero, normal or subnormal: neither infinite nor a NaN.
 bool Finite(const WorldPt& p) {
   auto ok = [](double v) {
-    const int c = std::fpclassify(v);
-    return c == FP_ZERO || c == FP_NORMAL || c == FP_SUBNORMAL;
+    const int c = YDFC::Tools::ClassifyDouble(v);
+    return c == 0 || c == -1 || c == -2;
   };
   return ok(p.x) && ok(p.y);
 }
 
-// The KX side test, as the fillets take it: true when p lies to the right
-// of the directed line a-b (a clockwise turn a-b-p), false on the line.
+// The KX side test (`kx_point_right_of_line`, known to the outline's
+// callers as `kx_side_of_line`), as the fillets take it: true when p lies
+// to the right of the directed line a-b (a clockwise turn a-b-p), false on
+// the line.
 bool RightOf(const WorldPt& p, const WorldPt& a, const WorldPt& b) {
   bool onLine = false;
   const bool right = kx_point_right_of_line(p, a, b, onLine);
@@ -221,8 +226,9 @@ bool kanten::polylinie_zerlegen() {
   if (m_needs_conversion && !m_option.use) m_option = {true, 10.0};
   bool converted = false;
   if (m_option.use && m_option.precision >= 0) {
-    bool curves = false;
-    for (int16_t i = 1; i <= m_vertex_count && !curves; ++i) curves = IsCurve(Read(m_object, i).kind);
+    // `kx_object_has_curves` (the outline's callers' `kx_has_curve_vertices`):
+    // a polyline with a Bezier or cubic-spline vertex.
+    const bool curves = m_vertex_count > 0 && kx_object_has_curves(gHostCallBack, m_object);
     if (curves || m_needs_conversion) {
       const kxerror e = objekt_in_polylinie_mit_kreisbogen_umwandeln(*this);
       if (!e.is_ok()) {

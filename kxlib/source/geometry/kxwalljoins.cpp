@@ -636,7 +636,7 @@ struct ChoiceAfterClick {
     kx_debug_trace(TXString(why));
   }
   // The winner of two candidates, -1 for none (a missing one loses).
-  int16_t Nearer(int16_t i, int16_t j) const {
+  int16_t naher_index(int16_t i, int16_t j) const {
     if (i < 0) return j;
     if (j < 0) return i;
     if (atEnd) {
@@ -669,7 +669,7 @@ struct ChoiceAfterClick {
     best = second = -1;
     if (g1.size() <= 1 && g2.size() <= 1) {
       const int16_t i = g1.empty() ? -1 : g1[0], j = g2.empty() ? -1 : g2[0];
-      best = Nearer(i, j);
+      best = naher_index(i, j);
       second = best < 0 ? -1 : best == i ? j : i;
       return;
     }
@@ -678,7 +678,7 @@ struct ChoiceAfterClick {
     std::vector<int> wins(all.size(), 0);
     for (size_t x = 0; x < all.size(); ++x)
       for (size_t y = x + 1; y < all.size(); ++y) {
-        const int16_t winner = Nearer(all[x], all[y]);
+        const int16_t winner = naher_index(all[x], all[y]);
         if (winner == all[x]) ++wins[x];
         else if (winner == all[y]) ++wins[y];
       }
@@ -896,6 +896,8 @@ void RoundLJoinCase(CallBackBlock* cb, wand_info& a, wand_info& b, const wsi& se
   const double ac = kx_direction_angle(corner, TowardsKeptPart(b, corner, bEnd));
   bool crossPair = false;  // lr and rl
   if (ll && rr) {
+    // kx_angle_between with mode 1 in the walls' account is the plane
+    // geometry's kx_in_cyclic_interval, whose name holds.
     const bool rrIn = kx_in_cyclic_interval(aa, kx_direction_angle(corner, rr->point), ac);
     const bool llIn = kx_in_cyclic_interval(aa, kx_direction_angle(corner, ll->point), ac);
     crossPair = rrIn == llIn;
@@ -992,6 +994,7 @@ void kx_l_join(CallBackBlock* cb, wand_info& a, wand_info& b, const wsi& set, co
   const bool aEnd = JoinedAtEnd(a, corner, o.first_click, true), bEnd = JoinedAtEnd(b, corner, o.second_click, false);
   const WorldPt aKeep = aEnd ? a.axis_start : a.axis_end, bKeep = bEnd ? b.axis_start : b.axis_end;
   const double aa = kx_direction_angle(corner, aKeep), ac = kx_direction_angle(corner, bKeep);
+  // kx_angle_between with mode 1 (the walls' name) is kx_in_cyclic_interval.
   const bool rrIn = kx_in_cyclic_interval(aa, kx_direction_angle(corner, s.points[wsi_straight::rr]), ac);
   const bool llIn = kx_in_cyclic_interval(aa, kx_direction_angle(corner, s.points[wsi_straight::ll]), ac);
   const WorldPt p = rrIn == llIn ? s.points[wsi_straight::lr] : s.points[wsi_straight::ll];
