@@ -271,13 +271,14 @@ class THBDlg : public kx_lm_dlg {
  private:
   // Pull-down 11 offers what may go with input 1: never the same height,
   // and a slope, ratio or difference only with a height.
-  // The kinds that may go with input 1. The grade's account disables the
-  // others through kx_lm_dlg::set_pulldown_entry_enabled and
+  // The kinds that may go with input 1. The grade's dialog would disable
+  // the others through kx_lm_dlg::set_pulldown_entry_enabled and
   // kx_lm_dlg::apply_pulldown_entries, a table of at most 100 pull-downs of
-  // 250 entries applied to the control; the KX library's own account, which
-  // specifies that table, names it set_entry_shown and refill_pulldown and
-  // leaves an entry that is off out of the control while it keeps its
-  // index. The library's form holds: the other kinds are not offered.
+  // 250 entries applied to the control; the KX library's pull-down table,
+  // which holds those entries, calls them set_entry_shown and
+  // refill_pulldown and leaves an entry that is off out of the control
+  // while it keeps its index. The library's form holds: the other kinds are
+  // not offered.
   void update_second_kinds() {
     const int16_t first = m_record.m_pop_ausw_1;
     for (int32_t k = 0; k <= 6; ++k) {
