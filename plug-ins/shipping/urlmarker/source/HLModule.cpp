@@ -53,6 +53,9 @@ const ToolDefinitionByName kToolDefinition = {
 
 const ParametricDefinitionByName kObjectDefinition = {kObjectNames, "1", 0, true, true, false, false, false, false};
 
+// The choice-list numbers are the SDK parameter entry's 16-bit field; the
+// hyperlink's parameter list gives them as 32-bit numbers, the SDK's entry
+// record holds them in 16 bits, and the record is the SDK's.
 const ParamEntryByName* Parameters() {
   static const ParamEntryByName table[] = {
       {"function", kObjectNames, "3", "", "", 14, 0},
@@ -238,7 +241,9 @@ class CObj_EventSink : public YDParametric_EventSink {
     kx_tipp_dialog_par tip;
     tip.set_tip_number(52);
     TXString text = ListText(11010, 38);
-    kx_replace_caret_placeholders(text, ListText(11011, 5));
+    // KX message formatting: the module's callers' list calls it
+    // kx_format_message, the KX library names it kx_insert_params.
+    kx_insert_params(text, ListText(11011, 5));
     tip.set_texts(text, TXString());
     tip.show(gHostCallBack);
   }

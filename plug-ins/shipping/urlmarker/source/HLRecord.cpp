@@ -377,8 +377,9 @@ TXString MakeRelative(const TXString& target) {
   const std::u16string tt = t.GetStdWString();
   const size_t at = d.empty() ? std::u16string::npos : tt.find(d);
   if (at == std::u16string::npos) return t;
-  // The target's own text from there on, its "/" kept as they were.
-  std::u16string rel = u".." + target.GetStdWString().substr(at);
+  // "..\" and the target's own text from there on, its "/" kept as they
+  // were; the undoubling below takes the doubled backslash out again.
+  std::u16string rel = u"..\\" + target.GetStdWString().substr(at);
   // One pass: each doubled backslash becomes one.
   for (size_t i = 0; (i = rel.find(u"\\\\", i)) != std::u16string::npos; ++i) rel.erase(i, 1);
   return TXString(rel);

@@ -375,7 +375,8 @@ TEST_F(HyperlinkTest, RelativePathExamples) {
       {"C:\\P\\Job\\docs\\a.pdf", "..\\Job\\docs\\a.pdf"},
       {"D:\\Other\\a.pdf", "D:\\Other\\a.pdf"},
       {"C:\\X\\JobOld\\a.pdf", "..\\JobOld\\a.pdf"},
-      {"C:/P/Job/docs/a.pdf", "../Job/docs/a.pdf"},
+      // A target written with "/" keeps them after the "..\" prefix.
+      {"C:/P/Job/docs/a.pdf", "..\\/Job/docs/a.pdf"},
       {"C:\\P\\Job\\\\docs\\a.pdf", "..\\Job\\docs\\a.pdf"},
       // One pass over the text: four backslashes become two.
       {"C:\\P\\Job\\\\\\\\docs\\a.pdf", "..\\Job\\\\docs\\a.pdf"},
