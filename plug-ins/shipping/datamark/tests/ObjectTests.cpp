@@ -804,6 +804,37 @@ TEST_F(DatamarkObjectTest, MoveBracketStoresTheFirstOffsetAndMovesOnce) {
   support->Release();
 }
 
+// An offset is none only when its length is strictly below 1e-7: one just
+// inside the tolerance on each axis but longer than it still moves the tag.
+TEST_F(DatamarkObjectTest, MoveBracketSkipsOnlyOffsetsShorterThanTheTolerance) {
+  KDObjectHandle tag = TagTheRoom();
+  auto* support = Service<Yardlow::Extension::IDatamarkSupport>(IID_IDatamarkSupport);
+  ASSERT_NE(support, nullptr);
+  CObjDatamark d(tag);
+  const double x0 = Datamark::Data::MatrixOf(tag).GetOffset().x;
+  WorldPt3 none{0.5e-7, 0.5e-7, 0}, small{0.8e-7, 0.8e-7, 0};
+  {
+    ydhost::ModuleScope scope(*host, datamark);
+    support->BeginMultipleMove();
+    support->UpdateTagForObjectChange(tag, true, none, false);
+  }
+  EXPECT_FALSE(d.GetParamBool("__Is For Moving")) << "a length of 0.71e-7 is no move";
+  {
+    ydhost::ModuleScope scope(*host, datamark);
+    support->UpdateTagForObjectChange(tag, true, small, false);
+  }
+  EXPECT_TRUE(d.GetParamBool("__Is For Moving")) << "a length of 1.13e-7 is a move";
+  EXPECT_NEAR(d.GetParamReal("__MoveOffsetX"), 0.8e-7, 1e-12);
+  const size_t announced = host->Log().Count("datamark", "ISDK::RecordObjectOffset");
+  {
+    ydhost::ModuleScope scope(*host, datamark);
+    support->EndMultipleMove();
+  }
+  EXPECT_EQ(host->Log().Count("datamark", "ISDK::RecordObjectOffset"), announced + 1);
+  EXPECT_NEAR(Datamark::Data::MatrixOf(tag).GetOffset().x - x0, 0.8e-7, 1e-9);
+  support->Release();
+}
+
 TEST_F(DatamarkObjectTest, ServiceListsTagsAndTexts) {
   KDObjectHandle tag = TagTheRoom();
   AddLayoutText("name");

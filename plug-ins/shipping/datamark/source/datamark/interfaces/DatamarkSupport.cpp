@@ -30,7 +30,8 @@ namespace {
 
 constexpr int16_t kTraverseEverything = 166;
 
-bool Near(const WorldPt3& v) { return std::fabs(v.x) <= 1e-7 && std::fabs(v.y) <= 1e-7 && std::fabs(v.z) <= 1e-7; }
+// A move counts as none when its length is strictly below 1e-7.
+bool IsNoMove(const WorldPt3& v) { return YDPoint3D(v).IsNear(YDPoint3D(0, 0, 0), 1e-7); }
 
 // The move is announced to the host's undo, then made.
 void MoveNow(KDObjectHandle tag, const WorldPt3& by) {
@@ -101,7 +102,7 @@ void CDatamarkSupport::UpdateTagForObjectChange(KDObjectHandle tag, bool isMove,
     if (!KeepTagAtReference(tag)) YDObject::ResetObject(tag);
     return;
   }
-  if (fIdle || d.GetParamBool("__Was Moved") || Near(offset)) return;
+  if (fIdle || d.GetParamBool("__Was Moved") || IsNoMove(offset)) return;
   const bool entire = d.GetParamString("Move Behaviour").EqualNoCase(TXString("Entire Tag"));
   if (!entire && d.GetParamBool("Use Leader") && !IsNoModifierKeyDown() && !keepWithObject) {
     if (fEnding)
@@ -157,7 +158,7 @@ bool CDatamarkSupport::KeepTagAtReference(KDObjectHandle tag) {
   d.GetMatrix(m);
   const YDPoint3D origin = m.GetOffset();
   WorldPt3 by{wanted.x - origin.x, wanted.y - origin.y, 0};
-  if (Near(WorldPt3{by.x, by.y, wanted.z - origin.z})) return false;
+  if (origin.IsNear(wanted, 1e-7)) return false;
   Yardlow::Extension::IDatamarkSupport* shared = QueryCachedInterface_94FEF6A6(&gDatamarkSupport);
   if (shared) shared->BeginMultipleMove();
   MoveNow(tag, by);
@@ -174,7 +175,7 @@ void CDatamarkSupport::EndMultipleMove() {
       CObjDatamark d(tag);
       if (d.GetParamBool("__Is For Moving") && !d.GetParamBool("__Was Moved")) {
         WorldPt3 by{d.GetParamReal("__MoveOffsetX"), d.GetParamReal("__MoveOffsetY"), d.GetParamReal("__MoveOffsetZ")};
-        if (!Near(by)) {
+        if (!IsNoMove(by)) {
           MoveNow(tag, by);
           d.SetParamBool("__Was Moved", true);
         }

@@ -132,7 +132,7 @@ void CollectIfcNames(KDObjectHandle object, NameMap& entities, NameMap& property
   for (int16_t i = 1; i <= count; ++i) {
     TXString name;
     int32_t kind = 0;
-    if (ifc->IFC_GetAttachedPsetKind(object, i, name, kind) == 0) propertySets.emplace(name, uint8_t(count));
+    if (ifc->GetPropertySetAt(object, i, name, kind) == 0) propertySets.emplace(name, uint8_t(count));
   }
 }
 
