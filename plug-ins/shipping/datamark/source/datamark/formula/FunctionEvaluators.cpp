@@ -19,9 +19,11 @@
 #include "ydfc/objects/YDLayerObj.h"
 #include "ydfc/objects/YDLine2DObj.h"
 #include "ydfc/objects/YDObject.h"
+#include "ydfc/objects/YDParametricObj.h"
 #include "ydfc/objects/YDPolygonObj.h"
 #include "ydfc/objects/YDRecordObj.h"
 #include "ydfc/objects/YDRoofObj.h"
+#include "ydfc/objects/YDSymbolDefObj.h"
 #include "ydfc/objects/YDViewportObj.h"
 #include "ydfc/objects/YDWallObj.h"
 #include "ydfc/tools/StringConv.h"
@@ -33,32 +35,25 @@ namespace {
 using YDFC::Tools::YDStringConv;
 using YDFC::YDObjects::YDClass;
 using YDFC::YDObjects::YDLayerObj;
+using YDFC::YDObjects::YDLine2DObj;
 using YDFC::YDObjects::YDObject;
+using YDFC::YDObjects::YDParametricObj;
+using YDFC::YDObjects::YDPolygon2DObj;
+using YDFC::YDObjects::YDPolygon3DObj;
 using YDFC::YDObjects::YDRoofFaceObj;
 using YDFC::YDObjects::YDRoofObj;
+using YDFC::YDObjects::YDSymbolDefObj;
+using YDFC::YDObjects::YDWallObj;
 
 // Host object types the evaluators tell apart.
 enum : int16_t {
-  kLineType = 2,
   kRectangleType = 3,
-  kPolygonType = 5,
   kSymbolType = 15,
-  kPolylineType = 21,
-  kPolygon3DType = 25,
-  kWallType = 68,
-  kRoofFaceType = 71,
-  kRoofType = 83,
-  kRoundWallType = 89,
-  kParametricType = 86,
   kCurveType = 111,
   kLayerKindSheet = 2,
 };
 
 int16_t TypeOf(KDObjectHandle h) { return h ? YDObject(h).GetType() : int16_t(0); }
-bool IsWall(KDObjectHandle h) {
-  int16_t t = TypeOf(h);
-  return t == kWallType || t == kRoundWallType;
-}
 bool IsRoofOrFace(KDObjectHandle h) { return YDRoofObj::IsRoofObject(h) || YDRoofFaceObj::IsRoofFaceObject(h); }
 
 constexpr int16_t kClassObjectTypeCode = 94;
@@ -107,7 +102,7 @@ TXString ClassDescription(KDObjectHandle h) {
   KDObjectHandle definition = gSDK->GetClassObjectByIndex(gSDK->GetObjectClass(h));
   return definition && gSDK->GetObjectTypeCode(definition) == kClassObjectTypeCode ? Description(definition) : TXString();
 }
-TXString Name(KDObjectHandle h) { return ObjectName(h); }
+TXString Name(KDObjectHandle h) { return h ? YDObject(h).GetObjectName() : TXString(); }
 
 CFormulaValue Story(const CFunctionRequest& r) {
   if (!r.overrideText.IsEmpty()) return TextValue(r.overrideText);
@@ -122,7 +117,8 @@ CFormulaValue Symbol(const CFunctionRequest& r) {
   if (!r.overrideText.IsEmpty()) return TextValue(r.overrideText);
   CFormulaValue v;
   if (TypeOf(r.taggedObject) != kSymbolType || !gSDK) return v;
-  return TextValue(ObjectName(JD_GetDefinition(gHostCallBack, r.taggedObject)));
+  KDObjectHandle definition = JD_GetDefinition(gHostCallBack, r.taggedObject);
+  return TextValue(definition ? YDSymbolDefObj(definition).GetObjectName() : TXString());
 }
 
 // The style of a slab, a wall or a roof always applies (index 0 names no
@@ -134,12 +130,12 @@ bool StyleIndex(KDObjectHandle h, int32_t& index) {
     index = gSDK->GetSlabStyle(h);
     return true;
   }
-  if (TypeOf(h) == kParametricType) {
+  if (YDParametricObj::IsParametricObject(h)) {
     if (gSDK->GetObjectStyleIndex(h, index) && index > 0) return true;
     KDObjectHandle associated = gSDK->GetAssociatedObject(h);
     return associated && gSDK->GetObjectStyleIndex(associated, index) && index > 0;
   }
-  if (IsWall(h)) {
+  if (YDWallObj::IsWallObject(h)) {
     gSDK->GetWallStyle(h, index);
     return true;
   }
@@ -302,13 +298,14 @@ double Area(KDObjectHandle h, bool&) {
   if (!gSDK) return 0;
   if (YDRoofObj::IsRoofObject(h) || (YDRoofFaceObj::IsRoofFaceObject(h) && YDRoofFaceObj(h).GetValueS() == 1))
     return YDStringConv::UnscaleAreaByUnitFactor(gSDK->GetRoofArea(h));
-  if (IsWall(h)) return WallFootprintMeasure<&ISDK::GetObjectArea>(h);
-  const int16_t type = TypeOf(h);
-  if (type == kParametricType) return PathArea(JD_GetCustomObjectPath(gHostCallBack, h));
-  // A polygon without vertices has no area to ask for.
-  if (type == kRectangleType) return gSDK->GetObjectArea(h);
-  if (type == kPolygonType || type == kPolylineType || type == kPolygon3DType)
-    return JD_GetPolyVertexCount(gHostCallBack, h) > 0 ? gSDK->GetObjectArea(h) : 0;
+  if (YDWallObj::IsWallObject(h)) return WallFootprintMeasure<&ISDK::GetObjectArea>(h);
+  if (YDParametricObj::IsParametricObject(h)) return PathArea(JD_GetCustomObjectPath(gHostCallBack, h));
+  // A polygon without vertices has no area to ask for; a rectangle always
+  // has its four.
+  if (YDPolygon2DObj::IsPolygon2DObject(h) || YDPolygon3DObj::IsPolygon3DObject(h)) {
+    const int32_t vertices = TypeOf(h) == kRectangleType ? 4 : JD_GetPolyVertexCount(gHostCallBack, h);
+    return vertices > 0 ? gSDK->GetObjectArea(h) : 0;
+  }
   return gSDK->GetObjectArea(h);
 }
 // The length of a piecewise curve from its first vertex to its last, as the
@@ -327,40 +324,38 @@ double CurveLength(KDObjectHandle curve) {
 // its path.
 double Perimeter(KDObjectHandle h, bool&) {
   if (!gSDK) return 0;
-  if (IsWall(h)) return WallFootprintMeasure<&ISDK::GetObjectPerimeter>(h);
-  const int16_t type = TypeOf(h);
-  if (type == kParametricType) {
+  if (YDWallObj::IsWallObject(h)) return WallFootprintMeasure<&ISDK::GetObjectPerimeter>(h);
+  if (YDParametricObj::IsParametricObject(h)) {
     KDObjectHandle path = JD_GetCustomObjectPath(gHostCallBack, h);
     return path ? gSDK->GetObjectPerimeter(path) : 0;
   }
-  if (type == kRoofType) return YDRoofObj(h).GetOutline().GetPerimeter();
-  if (type == kRoofFaceType) return YDRoofFaceObj(h).GetOutline3D().GetPerimeter();
-  if (type == kPolygon3DType) {
+  if (YDRoofObj::IsRoofObject(h)) return YDRoofObj(h).GetOutline().GetPerimeter();
+  if (YDRoofFaceObj::IsRoofFaceObject(h)) return YDRoofFaceObj(h).GetOutline3D().GetPerimeter();
+  if (YDPolygon3DObj::IsPolygon3DObject(h)) {
     YDFC::Math::YDPolygon3D polygon;
-    YDFC::YDObjects::YDPolygon3DObj(h).GetPolygon(polygon);
+    YDPolygon3DObj(h).GetPolygon(polygon);
     return polygon.GetPerimeter();
   }
-  if (type == kLineType) {
+  if (YDLine2DObj::IsLine2DObject(h)) {
     YDFC::Math::YDLine2D line;
-    YDFC::YDObjects::YDLine2DObj(h).GetLine(line);
+    YDLine2DObj(h).GetLine(line);
     return line.GetLength();
   }
-  if (type == kCurveType) return CurveLength(h);
+  if (TypeOf(h) == kCurveType) return CurveLength(h);
   return gSDK->GetObjectPerimeter(h);
 }
 
 template <int Axis>
 double InsertionPoint(KDObjectHandle h, bool&) {
-  int16_t type = TypeOf(h);
   double v;
-  if (type == kParametricType || type == kSymbolType) {
+  if (YDParametricObj::IsParametricObject(h) || TypeOf(h) == kSymbolType) {
     TransformMatrix m;
     gSDK->GetObjectMatrix(h, m);
     v = m.mat[3][Axis];
-  } else if (IsWall(h) && Axis < 2) {
+  } else if (YDWallObj::IsWallObject(h) && Axis < 2) {
     YDFC::Math::YDPoint2D start = YDFC::YDObjects::YDWallObj(h).GetStartPoint();
     v = Axis == 0 ? start.x : start.y;
-  } else if (IsWall(h)) {
+  } else if (YDWallObj::IsWallObject(h)) {
     double h1 = 0, h2 = 0, h3 = 0, h4 = 0;
     JD_GetWallHeights(gHostCallBack, h, &h1, &h2, &h3, &h4);
     v = h2;
@@ -413,19 +408,19 @@ double ScriptMeasure(KDObjectHandle h, bool&) {
 }
 
 double WallThickness(KDObjectHandle h, bool& applies) {
-  applies = IsWall(h);
+  applies = YDWallObj::IsWallObject(h);
   double t = 0;
   if (applies) JD_GetWallThickness(gHostCallBack, h, &t);
   return t;
 }
 double WallAverageHeight(KDObjectHandle h, bool& applies) {
-  applies = IsWall(h) && gSDK;
+  applies = YDWallObj::IsWallObject(h) && gSDK;
   double a = 0, b = 0, c = 0, d = 0;
   if (applies) gSDK->GetWallHeightValues(h, a, b, c, d);
   return (a - b + c - d) / 2;
 }
 double WallOverallHeight(KDObjectHandle h, bool& applies) {
-  applies = IsWall(h) && gSDK;
+  applies = YDWallObj::IsWallObject(h) && gSDK;
   double top = 0, bottom = 0;
   if (applies) gSDK->GetWallOverallHeights(h, top, bottom);
   return top - bottom;
