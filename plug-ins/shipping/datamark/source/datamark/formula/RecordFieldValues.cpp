@@ -429,12 +429,11 @@ bool CFormulaParserHelper::GetRecordFieldValue(KDObjectHandle object, int32_t pa
       value.kind = eTextValue;
       KDObjectHandle format = YDFC::YDObjects::YDRecordFormatObj::GetRecordFormatHandle(r.formatName);
       YDFC::YDObjects::YDRecordFormatObj f(format, YDFC::YDObjects::kRecordKindOrdinary);
-      int64_t index = format ? f.GetFieldIndex(r.fieldName) : -1;
-      size_t choices = index >= 0 ? f.GetFieldChoiceCountByIndex(index, true) : 0;
+      size_t choices = format ? f.GetFieldChoiceCount(r.fieldName, true) : 0;
       if (choices > 0) {
         for (size_t i = 0; i < choices; ++i) {
           TXString key, text;
-          f.GetFieldChoiceByIndex(index, i, key, text, true);
+          f.GetFieldChoice(r.fieldName, i, key, text, true);
           if ((overridden ? text : key).EqualNoCase(T)) {
             value.text = text;
             break;
