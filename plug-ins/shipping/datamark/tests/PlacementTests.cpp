@@ -753,6 +753,11 @@ TEST_F(PlacementTest, ALeaderlessTagOnAWallKeepsItsPlaceAlongTheWall) {
   support->UpdateTaggedTags(wall);
   // 2500 up the wall from its start, 1500 to its right.
   ExpectPoint(Datamark::Data::MatrixOf(tag).GetOffset(), 2500, 2500, "by the wall");
+  // Off its place by 1.13e-7 (0.8e-7 on each axis), the tag is no longer
+  // near it and is put back.
+  Datamark::Data::SetMatrixOf(tag, YDTransformMatrix(YDPoint3D(2500 + 0.8e-7, 2500 + 0.8e-7, 0)));
+  support->UpdateTaggedTags(wall);
+  ExpectPoint(Datamark::Data::MatrixOf(tag).GetOffset(), 2500, 2500, "put back from just off its place");
   // In the annotations of a viewport that shows no plan and is not drawn
   // flat, the tag is left where it is.
   Session("viewport vp 0 0 50 projection 1");
