@@ -79,9 +79,9 @@ struct wand_info {
   WorldPt left_start, right_start, left_end, right_end;
   WorldPt saved_left_start, saved_right_start, saved_left_end, saved_right_end;
   // Radians in [0, 2 pi), as `kx_direction_angle` answers: 0 to the right
-  // (+x), pi/2 upwards (+y). The wall record's description calls a point's
-  // two fields by each other's names (WorldPt keeps the vertical one
-  // first); the corners and directions come out the same either way.
+  // (+x), pi/2 upwards (+y). WorldPt keeps the vertical coordinate first,
+  // so a point's two fields are named the other way round from x then y;
+  // the corners and directions come out the same either way.
   double direction = 0;
   double left_direction = 0, right_direction = 0;
   double thickness = 0, half_thickness = 0;
