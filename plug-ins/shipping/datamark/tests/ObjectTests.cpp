@@ -570,6 +570,24 @@ TEST_F(DatamarkObjectTest, ControlPointDragsWriteTheTag) {
   EXPECT_DOUBLE_EQ(origin.y, 3100);
 }
 
+// The shoulder end is kept in the tag's own coordinates: dragging the tag
+// origin draws the shoulder from the cursor by that local offset.
+TEST_F(DatamarkObjectTest, DraggingTheTagOriginDrawsItsShoulderFromTheCursor) {
+  KDObjectHandle tag = TagTheRoom();
+  WorldPt3 local{};
+  ASSERT_TRUE(gSDK->GetCustomControlPoint(tag, 2, local, 0, 0, nullptr));
+  ASSERT_NE(Datamark::Data::MatrixOf(tag).GetOffset().x, 0);
+  ydhost::ToolState::Of(*host).feedback.clear();
+  Session("control-point tag 5 6100 3100");
+  bool shoulder = false;
+  for (const ydhost::UIFeedback& f : ydhost::ToolState::Of(*host).feedback)
+    if (f.op.rfind("feedback 2 ", 0) == 0 && f.points.size() == 2 && f.points[0].x == 6100 &&
+        f.points[0].y == 3100 && std::fabs(f.points[1].x - (6100 + local.x)) < 1e-9 &&
+        std::fabs(f.points[1].y - (3100 + local.y)) < 1e-9)
+      shoulder = true;
+  EXPECT_TRUE(shoulder);
+}
+
 // Without the pick service the host's plain pick finds what the leader end
 // is dropped on.
 TEST_F(DatamarkObjectTest, WithoutThePickServiceTheLeaderEndIsTiedByThePlainPick) {

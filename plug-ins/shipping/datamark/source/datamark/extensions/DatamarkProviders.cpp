@@ -324,7 +324,9 @@ class CObjDatamark_CursorHandles final : public CProvider<IProviderCursorHandles
                           const YDTransformMatrix& matrix, const YDFC::YDObjects::YDObjectAttr& attributes) {
     KDObjectHandle tag = d.GetHandle();
     const YDPoint3D origin = matrix.GetOffset();
-    WorldPt3 shoulder{origin.x, origin.y, origin.z};
+    // The regeneration keeps the control points in the tag's own
+    // coordinates: the shoulder end is already local.
+    WorldPt3 shoulder{0, 0, 0};
     gSDK->GetCustomControlPoint(tag, 2, shoulder, 0, 0, nullptr);
     YDPoint3D end;
     Utilities::GetTagReferencePoint(end, d, current, reference);
@@ -332,7 +334,7 @@ class CObjDatamark_CursorHandles final : public CProvider<IProviderCursorHandles
     const YDPoint3D V = M - origin;
     const TXString side = d.GetParamString("Horizontal Position");
     const int32_t sign = ShoulderLeft(tag, side, end, M) == ShoulderLeft(tag, side, end, origin) ? 1 : -1;
-    YDPoint3D local = matrix.InverseTransformPoint(YDPoint3D(shoulder));
+    YDPoint3D local(shoulder);
     local.x *= sign;
     YDTransformMatrix moved = matrix;
     moved.SetOffset(M);
@@ -355,11 +357,12 @@ class CObjDatamark_CursorHandles final : public CProvider<IProviderCursorHandles
         Utilities::UsesWallStartPoint(tag, true)) {
       // Along a wall the shoulder keeps its direction; only its length
       // follows the cursor.
-      WorldPt3 shoulder{origin.x, origin.y, origin.z};
+      WorldPt3 shoulder{0, 0, 0};
       gSDK->GetCustomControlPoint(tag, 2, shoulder, 0, 0, nullptr);
       const YDPoint3D o = Utilities::ConvertObjectPlanePoint(tag, origin, false);
       const YDPoint3D p = Utilities::ConvertObjectPlanePoint(tag, M, false);
-      const YDPoint3D s = Utilities::ConvertObjectPlanePoint(tag, YDPoint3D(shoulder), false);
+      const YDPoint3D s =
+          Utilities::ConvertObjectPlanePoint(tag, matrix.TransformPoint(YDPoint3D(shoulder)), false);
       auto angle = [&](const YDPoint3D& q) {
         double a = std::atan2(q.y - o.y, q.x - o.x) * 180 / kPi;
         return a < 0 ? a + 360 : a;
