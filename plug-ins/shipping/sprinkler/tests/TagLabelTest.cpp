@@ -1025,9 +1025,9 @@ TEST_F(TagLabelTest, RecordFieldsOfMeasuresShowInTheDocumentsUnits) {
       cases.push_back({"Depth", mark, shown(mark, [] { return YDStringConv(457.2).GetDimensionText(); })});
       cases.push_back({"Bed", mark, shown(mark, [] { return YDStringConv(2.5e6).GetAreaText(false); })});
       cases.push_back({"Soil", mark, shown(mark, [] { return YDStringConv(3.75e9).GetVolumeText(); })});
-      // An angle field's number is dimension text, whatever the entry's
-      // flag.
-      cases.push_back({"Slope", mark, YDStringConv(12.5).GetDimensionText().GetStdString()});
+      // An angle field is the host's angle text, in degrees, whatever the
+      // entry's flag.
+      cases.push_back({"Slope", mark, YDStringConv(12.5).GetAngleText().GetStdString()});
     }
     cases.push_back({"Ratio", true, onPipe.GetFieldString(TXString("Ratio")).GetStdString()});
     return 0;

@@ -249,14 +249,18 @@ namespace {
 
 // A record field as the document shows it: lengths, areas and volumes as
 // the host's texts in the document's units, with the unit names or without,
-// an angle field's number as dimension text, anything else (coordinates
-// too) as the field's own text.
+// an angle field as the host's angle text, anything else (coordinates too)
+// as the field's own text. The label's regeneration account shows an angle
+// field's number as dimension text; the account of the field assignments,
+// which defines what each kind of field shows, says the host's angle text,
+// and that one holds: a number of degrees read as a length would show in the
+// document's length unit, so 45 degrees would read as a length in feet.
 TXString RecordFieldText(YDFC::YDObjects::YDRecordObj record, const TXString& field, bool showUnits) {
   const int32_t type = record.GetFieldType(field);
   TXString out;
   switch (type) {
     case kFieldCoordDisp: Tools::FormatLengthText(record.GetFieldReal(field), out, showUnits); break;
-    case kFieldAngle: out = YDFC::Tools::YDStringConv(record.GetFieldReal(field)).GetDimensionText(); break;
+    case kFieldAngle: out = YDFC::Tools::YDStringConv(record.GetFieldReal(field)).GetAngleText(); break;
     case kFieldArea: Tools::FormatAreaText(record.GetFieldReal(field), out, showUnits); break;
     case kFieldVolume: Tools::FormatVolumeText(record.GetFieldReal(field), out, showUnits); break;
     default: out = record.GetFieldString(field); break;
