@@ -54,15 +54,10 @@ class CAbstractShapePaneWidgetBase {
     fId = id;
     fContainer = container;
   }
-  // The defaults flag: set while the row shows a tool's default settings
-  // (a record format) rather than a placed object.
-  void SetDefaults(bool defaults) { fDefaults = defaults; }
-  bool IsDefaults() const { return fDefaults; }
 
  protected:
   int32_t fId = 0;
   CShapePaneWidgetContainer* fContainer = nullptr;
-  bool fDefaults = false;
 };
 
 // A row of a given kind and label.

@@ -107,8 +107,6 @@ class CExtOutletObj_ShapePane final : public CPointObjShapePane {
     if (!widgets || !fObject) return;
     UpdateRows(widgets);
     const bool d = ShowsDefaults();
-    for (const char* name : {"Name", "Note", "Type"})
-      if (CAbstractShapePaneWidgetBase* row = fWidgets.FindWidget(TXString(name))) row->SetDefaults(d);
     Tools::CStoredParamProvider p(fObject);
     const TXString type = p.GetParamString(TXString("Type"));
     const bool s = type.EqualNoCase(TXString("Spray")), r = type.EqualNoCase(TXString("Rotor")), sr = s || r;
