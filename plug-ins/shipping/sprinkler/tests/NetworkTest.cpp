@@ -446,8 +446,8 @@ TEST_F(NetworkTest, TheRecordKeepsItsStoredForm) {
     EXPECT_TRUE(read.isSecondPass);
     EXPECT_FALSE(back.GetCrossing(ib, 2, read));
     EXPECT_FALSE(back.GetCrossing(ib + 1000, 0, read));
-    EXPECT_EQ(back.GetControlPointCount(), 2u);
-    if (back.GetControlPointCount() != 2) return 1;
+    EXPECT_EQ(back.GetJumpCount(), 2u);
+    if (back.GetJumpCount() != 2) return 1;
     EXPECT_EQ(back.GetJumps()[0].crossingIndex, -1);
     EXPECT_EQ(back.GetJumps()[1].arcPoint.y, 5);
     EXPECT_EQ(back.GetSleeveCount(), 0u);
@@ -509,8 +509,8 @@ TEST_F(NetworkTest, JumpsAddedWithoutAStationTakeTheirCentres) {
     pipe.InsertJumpFirst({at, at, 2, 0});
     pipe.SetJump(1, {at, at, 3, 1e-14});
     pipe.SetJump(7, {at, at, 4, 0});
-    EXPECT_EQ(pipe.GetControlPointCount(), 3u);
-    if (pipe.GetControlPointCount() != 3) return 1;
+    EXPECT_EQ(pipe.GetJumpCount(), 3u);
+    if (pipe.GetJumpCount() != 3) return 1;
     EXPECT_NEAR(pipe.GetJumps()[0].station, 300, 1e-9);
     EXPECT_EQ(pipe.GetJumps()[0].crossingIndex, 2);
     EXPECT_NEAR(pipe.GetJumps()[1].station, 300, 1e-9);

@@ -474,6 +474,9 @@ bool CObjConnected::IsFlowReversed() const {
   return fKind == kKindPipe && const_cast<CObjConnected*>(this)->GetParamBool("__IsFlowDirectionReversed");
 }
 
+// The connected-object and pipe accounts read the path with
+// GetCustomObjectPath; the parametric object's own account names it
+// GetPathObject, and that name holds (so in every path read below).
 bool CObjConnected::IsInsidePath(const YDFC::Math::YDPoint2D& local) const {
   KDObjectHandle path = fHandle ? GetPathObject() : nullptr;
   if (!path) return false;
@@ -499,8 +502,9 @@ bool ReadLocalPath(KDObjectHandle h, YDPolygon2D& out) {
   YDFC::YDObjects::YDPolygon2DObj(path).GetPolygon(out);
   if (IsPipeObject(h)) {
     const YDPolygon2D polygon = out;
-    // LinearizePolygon is what the module's account of its services calls this; the path geometry's own account
-    // names it FlattenedCopy, and that name holds.
+    // LinearizePolygon is what the module's account of its services calls this and StraightenPath what the
+    // pipe record's account calls it; the path geometry's own account names it FlattenedCopy, and that name
+    // holds.
     Tools::FlattenedCopy(out, polygon);
   }
   return true;
@@ -658,6 +662,9 @@ std::vector<int32_t> CObjPipe::GetPairPartners() const {
 namespace {
 SPipeJump WithStation(const SPipeJump& jump, const YDPolygon2D& path) {
   SPipeJump out = jump;
+  // GetStationOnPath in the pipe record's account; the path geometry's own
+  // account names it DistanceAlongPath, and that name holds (so for every
+  // station the crossings take along a path).
   if (IsNearlyZero(out.station)) out.station = Tools::DistanceAlongPath(path, out.centre, 1);
   return out;
 }

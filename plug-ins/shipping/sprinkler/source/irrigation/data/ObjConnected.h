@@ -253,7 +253,7 @@ class CObjConnected : public YDFC::YDObjects::YDParametricObj {
   bool GetCrossingsKept() const { return fKept; }
 
   // Jumps drawn on the pipe.
-  size_t GetControlPointCount() const { return fJumps.size(); }
+  size_t GetJumpCount() const { return fJumps.size(); }
   bool GetJump(size_t i, SPipeJump& out) const;
   bool RemoveJump(size_t i);
   void ClearJumps() { fJumps.clear(); }

@@ -98,6 +98,8 @@ void CObjPipe::LayOutSleeves(double sleeveLength, double gap) {
   for (const SSleeveInterval& sleeve : fSleeves) {
     YDFC::Math::YDPoint2D a, b;
     double start = sleeve.start, end = sleeve.end;
+    // GetPointAtStation in the pipe record's account; the path geometry's own
+    // account names it PointAtPathDistance, and that name holds.
     if (Tools::PointAtPathDistance(pathObject, start, a, &path) && Tools::PointAtPathDistance(pathObject, end, b, &path))
       fSleeveSegments.push_back({a, b});
   }

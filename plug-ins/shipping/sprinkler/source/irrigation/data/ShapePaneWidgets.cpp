@@ -295,6 +295,9 @@ void CShapePaneWidgetWarning::CreateWidget(CWidgetsEditProvider::CWidget& out, C
 void CShapePaneWidgetWarning::UpdateWidget(KDObjectHandle object, IWidgetProvider* widgets) {
   WidgetRecord* row = widgets ? widgets->GetWidget(uint32_t(fId)) : nullptr;
   // While a calculation may still write warnings the row stays as it is.
+  // The widgets' account of the calculation calls this IsCalculationRunning;
+  // the calculation's own account names it IsCalculationPending, and that
+  // name holds.
   if (Tools::IsCalculationPending()) return;
   if (fKinds.empty() && fContainer) {
     // The codes the pane's other warning widgets show, each entered as true.
@@ -411,6 +414,8 @@ void CShapePaneWidgetUnit::SplitValuePair(const TXString& text, double& first, d
 }
 
 TXString CShapePaneWidgetUnit::FormatText(KDObjectHandle object, bool pairMode) const {
+  // IsCalculationRunning in the widgets' account, IsCalculationPending in the
+  // calculation's own, whose name holds.
   if (fShowCalculating && Tools::IsCalculationPending())
     return TXModuleStringResource("Irrigation", "OIP_CalculatingParamValue", 2);
   YDFC::Tools::CGenericParamProvider params(object);

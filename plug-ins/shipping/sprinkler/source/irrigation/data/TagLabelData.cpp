@@ -143,6 +143,9 @@ void CObjTagLabelAssoc::CreateProvider() {
   int32_t codeRef = 0;
   int16_t extensionID = 0;
   Yardlow::Extension::IExtension* extension = nullptr;
+  // The association's account asks GetParametricIndex, then
+  // GetParametricExtension; the extended-properties service's own account
+  // names them GetExtensionIDForCodeRef and GetExtensionByID, and those hold.
   if (props->GetCodeRefID(fObject, codeRef) == 0 && props->GetExtensionIDForCodeRef(codeRef, extensionID) == 0)
     extension = props->GetExtensionByID(extensionID);
   if (extension) {
@@ -231,6 +234,8 @@ void CObjTagLabelAssoc::CProvider_ParametricNode::GetParamValueText(TXString& ou
     }
     case kFieldPopUp: {
       const TXString value = fObject->GetParamString(paramName);
+      // GetParamLocalizedChoice in the association's account; the parametric
+      // object's own account names it GetChoiceDisplayName, and that holds.
       if (!fObject->GetChoiceDisplayName(paramName, value, out)) out = value;
       break;
     }
@@ -266,6 +271,9 @@ bool MeasureFieldText(int32_t fieldType, double value, TXString& out) {
     case kFieldCoordDisp:
     case kFieldCoordLocX:
     case kFieldCoordLocY: out = YDStringConv(value).GetDimensionText(); return true;
+    // The association's account formats an angle with GetDimensionText(format)
+    // (the host's angle text); the conversion's own account names that text
+    // GetAngleText, and that name holds.
     case kFieldAngle: out = YDStringConv(value).GetAngleText(); return true;
     case kFieldArea: out = YDStringConv(value).GetAreaText(false); return true;
     case kFieldVolume: out = YDStringConv(value).GetVolumeText(); return true;

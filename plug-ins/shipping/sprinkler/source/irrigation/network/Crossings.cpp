@@ -91,8 +91,8 @@ void WriteCrossings(KDObjectHandle pipe, const std::vector<SPipeCrossing>& cross
 // record's control points (GetControlPointCount, GetControlPoint,
 // ClearControlPoints, AddControlPoint) and writes them with
 // StoreConnections; the connected-object record's own account keeps them as
-// its jump list (ClearJumps and the list itself) written by Save, and those
-// names hold.
+// its jump list (GetJumpCount, ClearJumps and the list itself) written by
+// Save, and those names hold.
 std::vector<SStoredJump> ReadStoredJumps(const Data::CObjConnected& pipe) {
   std::vector<SStoredJump> out;
   for (const Data::SPipeJump& j : pipe.GetJumps()) out.push_back({j.centre, j.arcPoint, j.crossingIndex, j.station});

@@ -34,7 +34,7 @@ void CExtPipeObj_EventSink::PlaceControlPoints(KDObjectHandle h, const Data::COb
   const bool labels = pipe.GetPath().GetVertexCount() >= 2;
   const bool size = labels && params.GetParamBool("Show Nominal Diameter");
   const bool flow = labels && params.GetParamBool("Show Flow");
-  const size_t own = sleeveEnds.size() + pipe.GetControlPointCount() + hidden.size() + (size ? 1 : 0) + (flow ? 1 : 0);
+  const size_t own = sleeveEnds.size() + pipe.GetJumpCount() + hidden.size() + (size ? 1 : 0) + (flow ? 1 : 0);
   AddPathControlPoints(pipe, int16_t(own));
   int32_t next = 0;
   for (size_t i = 0; i < sleeveEnds.size(); ++i)
