@@ -434,6 +434,11 @@ class CObjPipe : public CObjConnected {
   mutable bool fPathCached = false;
   std::vector<SSleeveSegment> fSleeveSegments;
   // The pipe data the network's updates keep on a pipe (see kPipeDataTag).
+  // The pipe record's own account gives the wrapper only its path, cache and
+  // sleeves and saves the connection record alone; the network services'
+  // account of the pipe wrapper adds these items, ranges, pairs and update
+  // mark with their own saved container. The network's account is the one
+  // that specifies them, so they stay, beside the connection record.
   int32_t fUpdateMark = 0;
   std::vector<double> fItems;
   std::vector<SPipeRange> fRanges;
