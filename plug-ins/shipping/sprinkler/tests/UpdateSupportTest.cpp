@@ -233,7 +233,7 @@ TEST_F(UpdateSupportTest, ADripAreaTakesNothingOverFromAPipe) {
   KDObjectHandle area = MakeObject("IrrigationOutletDrip", Data::gOutletDripParamDefs);
   ASSERT_TRUE(area);
   AsModule([&] { YDFC::YDObjects::YDParametricObj(area).SetParamString("Type", TXString("Drip Area")); });
-  ASSERT_TRUE(AsModule([&] { return Data::CObjConnected(area).IsDripArea(); }));
+  ASSERT_TRUE(AsModule([&] { return Data::CObjConnected::IsDripArea(area); }));
   ASSERT_FALSE(List(n.main, true).empty());
   const int32_t main = Index(n.main);
   Extensions::SGenerationDetails details;

@@ -158,10 +158,8 @@ class CObjConnected : public YDFC::YDObjects::YDParametricObj {
   // base's rule holds, and the map numbers its wrappers by it too.
   static int32_t GetObjectRefNumber(KDObjectHandle h);
   int16_t GetKind() const { return fKind; }
-  bool IsPipe() const { return fKind == kKindPipe; }
   bool IsPointLike() const { return IsPointLikeKind(fKind); }
   bool IsPathLike() const { return IsPathLikeKind(fKind); }
-  bool IsDripArea() const { return fDripArea; }
   // The kind tests by kind code, on the wrapped object and on a handle: a
   // connected kind (530, 531, 533, 534, 535, 539, 540), one placed at a
   // point, one drawn along a path; no kind is defined by two end points.

@@ -183,7 +183,7 @@ void CFindObjectContext::FindConnectable(const int16_t* alongKinds, const int16_
       const YDPoint2D world = m.TransformPoint2D(nearest);
       record.object = h;
       record.side = kSideAlong;
-      record.point = YDPoint3D(world, object.IsPipe() ? GetPipeElevationAt(object, world) : m.GetOffset().z);
+      record.point = YDPoint3D(world, Data::CObjConnected::IsPipe(object.GetHandle()) ? GetPipeElevationAt(object, world) : m.GetOffset().z);
       add(record, true);
       continue;
     }
@@ -191,10 +191,10 @@ void CFindObjectContext::FindConnectable(const int16_t* alongKinds, const int16_
       if (!object.HasPolygonPath()) continue;
       if (MatchEndPoint(object, tolerance, record)) {
         bool taken = true;
-        if (kind == Data::kKindDrip && !object.IsDripArea()) {
+        if (kind == Data::kKindDrip && !Data::CObjConnected::IsDripArea(object.GetHandle())) {
           // A drip line joins at one end only.
           taken = object.GetConnections(record.side == kSideEnd).empty();
-        } else if (object.IsDripArea()) {
+        } else if (Data::CObjConnected::IsDripArea(object.GetHandle())) {
           const bool free = object.GetConnections(true).empty() && object.GetConnections(false).empty();
           const YDPoint3D at = object.GetConnectionPoint(true);
           taken = free || Flat(record.point).DistanceTo(Flat(at)) <= kConnectionMatch;
@@ -206,7 +206,7 @@ void CFindObjectContext::FindConnectable(const int16_t* alongKinds, const int16_
         }
         continue;
       }
-      if (object.IsDripArea()) {
+      if (Data::CObjConnected::IsDripArea(object.GetHandle())) {
         const YDPoint3D at = object.GetConnectionPoint(true);
         const bool free = object.GetConnections(true).empty() && object.GetConnections(false).empty();
         if (Flat(at).DistanceTo(Flat(fPoint)) <= kConnectionMatch) {
@@ -328,7 +328,7 @@ void MoveOntoPoint(CObjConnected& other, int32_t side, const YDPoint3D& point) {
     return;
   }
   const YDPoint2D local = m.InverseTransformPoint2D(Flat(point));
-  if (other.IsDripArea()) {
+  if (Data::CObjConnected::IsDripArea(other.GetHandle())) {
     other.SetDripAreaPoint(local);
     other.Save();
     return;
@@ -476,7 +476,7 @@ void SplitAndConnect(CConnectedObjMap& map, CObjConnected& object, const SFoundC
   YDParametricObj secondParams(copy);
   secondParams.SetParamReal(atPathStart, record.point.z);
   secondParams.SetParamReal(atPathEnd, formerAtPathEnd);
-  if (object.IsPipe() && !elevationTaken) {
+  if (Data::CObjConnected::IsPipe(object.GetHandle()) && !elevationTaken) {
     elevationTaken = true;
     WriteElevation(object, toStart, reversed, record.point.z);
   }
@@ -530,7 +530,7 @@ void ConnectFoundObject(CConnectedObjMap& map, CObjConnected& object, const SFou
   CObjConnected& other = map.GetOrCreate(record.object);
   object.AddConnection(other.GetObjectId(), toStart);
   other.AddConnection(object.GetObjectId(), record.side == kSideStart);
-  if (object.IsPipe() && !elevationTaken) {
+  if (Data::CObjConnected::IsPipe(object.GetHandle()) && !elevationTaken) {
     elevationTaken = true;
     WriteElevation(object, toStart, reversed, record.point.z);
   }

@@ -107,9 +107,9 @@ void CProviderCursorHandles::PreviewNeighbours(Tools::CDragPreview& preview, con
     if (!other.GetHandle()) continue;
     CConnectedObjPreviewPolygon neighbour(other.GetHandle());
     bool start = true;
-    if (neighbour.IsDripArea()) {
+    if (Data::CObjConnected::IsDripArea(neighbour.GetHandle())) {
       if (neighbour.GetDripAreaLink(to, link)) preview.AddLine(link);
-    } else if (neighbour.IsPipe() && neighbour.FindConnection(object.GetObjectId(), start)) {
+    } else if (Data::CObjConnected::IsPipe(neighbour.GetHandle()) && neighbour.FindConnection(object.GetObjectId(), start)) {
       preview.AddPolygon(neighbour.GetPolygonWithMovedEnd(start, to));
     }
   }
@@ -162,10 +162,10 @@ bool CProviderCursorHandles::OnHandleRelease(KDObjectHandle object, int32_t id, 
   meet(starts, s);
   meet(ends, e);
   placeEnds();
-  bool startTaken = !o.IsPipe(), endTaken = !o.IsPipe();
+  bool startTaken = !Data::CObjConnected::IsPipe(o.GetHandle()), endTaken = !Data::CObjConnected::IsPipe(o.GetHandle());
   // The joint becomes the origin with the path kept where it is: the new
   // offset alone would move the whole outline off its joints.
-  if (!o.IsPipe() && (!starts.empty() || !ends.empty()))
+  if (!Data::CObjConnected::IsPipe(o.GetHandle()) && (!starts.empty() || !ends.empty()))
     MoveOriginKeepingPath(o, !starts.empty() ? starts.front().point : ends.front().point);
   CConnectedObjMap map;
   for (const SFoundConnection& f : starts) ConnectFoundObject(map, o, f, true, startTaken);

@@ -87,7 +87,7 @@ void CConnectedObjGenerationUpdater::TakeOverEndConnections(const YDPoint2D& sta
     CopyConnections(false, false, source);
     endAt = &e;
   }
-  if (!source.IsPipe()) return;
+  if (!Data::CObjConnected::IsPipe(source.GetHandle())) return;
   // The generated pipe carries the source's direction: its first vertex
   // takes the ending elevation of a reversed source.
   const bool reversed = YDParametricObj(source.GetHandle()).GetParamBool("__IsFlowDirectionReversed");
@@ -123,8 +123,8 @@ void CConnectedObjGenerationUpdater::TakeOverFromSource(int32_t index) {
   CObjConnected& source = map.GetOrCreateTyped(index);
   if (!source.GetHandle() || index == fIndex || !IsPathLike() || !source.IsPathLike()) return;
   gSDK->RecordObjectBeforeChange(fHandle);
-  if (IsDripArea() || source.IsDripArea()) {
-    if (!IsDripArea() || !source.IsDripArea()) return;
+  if (IsDripArea(fHandle) || Data::CObjConnected::IsDripArea(source.GetHandle())) {
+    if (!IsDripArea(fHandle) || !Data::CObjConnected::IsDripArea(source.GetHandle())) return;
     CopyConnections(true, true, source);
     CopyConnections(false, false, source);
     Save();
@@ -132,7 +132,7 @@ void CConnectedObjGenerationUpdater::TakeOverFromSource(int32_t index) {
   }
   TakeOverEndConnections(Flat(GetConnectionPoint(true)), Flat(GetConnectionPoint(false)), source);
   Save();
-  if (!IsPipe() || !source.IsPipe()) return;
+  if (!IsPipe(fHandle) || !Data::CObjConnected::IsPipe(source.GetHandle())) return;
   // Read again: sharing connections may have stored the source's lists.
   Data::CObjPipe fresh(source.GetHandle());
   if (fresh.HasSelfPairs()) TakeOverItemsOnExtent(fresh);
@@ -174,7 +174,7 @@ void CConnectedObjGenerationUpdater::TakeOverItemsOnExtent(Data::CObjPipe& sourc
 }
 
 void CConnectedObjGenerationUpdater::TakeOverFromSources(const std::vector<int32_t>& sources) {
-  if (sources.empty() || !IsPathLike() || IsDripArea()) return;
+  if (sources.empty() || !IsPathLike() || IsDripArea(fHandle)) return;
   gSDK->RecordObjectBeforeChange(fHandle);
   CConnectedObjMap map;
   for (int32_t index : sources) {
@@ -186,7 +186,7 @@ void CConnectedObjGenerationUpdater::TakeOverFromSources(const std::vector<int32
     TakeOverEndConnections(Flat(GetConnectionPoint(true)), Flat(GetConnectionPoint(false)), source);
   }
   Save();
-  if (!IsPipe()) return;
+  if (!IsPipe(fHandle)) return;
   // The sources' items and own pairs laid along this pipe, mirrored for a
   // source that runs against it.
   Data::CObjPipe mine(fHandle);

@@ -60,8 +60,8 @@ void CConnectedObjUpdater::UpdateNetwork(const int16_t* alongKinds, const int16_
   }
   const YDPoint3D start = GetConnectionPoint(true);
   const YDPoint3D end = IsPathLike() ? GetConnectionPoint(false) : start;
-  const double pushed[2] = {IsPipe() ? start.z : GetMatrix().GetOffset().z,
-                            IsPipe() ? end.z : GetMatrix().GetOffset().z};
+  const double pushed[2] = {IsPipe(fHandle) ? start.z : GetMatrix().GetOffset().z,
+                            IsPipe(fHandle) ? end.z : GetMatrix().GetOffset().z};
   auto& agreed = AgreedElevations();
   const auto mine = agreed.find(AgreedKey(fIndex));
   const bool entered[2] = {mine == agreed.end() || !NearlyEqual(mine->second.z[0], pushed[0]),
@@ -154,7 +154,7 @@ void CConnectedObjUpdater::MoveConnectionEnd(bool start, const YDPoint2D& point)
     return;
   }
   const YDPoint2D local = m.InverseTransformPoint2D(point);
-  if (IsDripArea()) {
+  if (IsDripArea(fHandle)) {
     SetDripAreaPoint(local);
     Save();
     return;
@@ -166,7 +166,7 @@ void CConnectedObjUpdater::MoveConnectionEnd(bool start, const YDPoint2D& point)
 }
 
 void CConnectedObjUpdater::PropagateEndElevation(double z, bool start) {
-  if (!fHandle || !IsPipe()) return;
+  if (!fHandle || !IsPipe(fHandle)) return;
   const std::vector<int32_t> neighbours = GetConnections(start != IsFlowReversed());
   std::vector<KDObjectHandle> changed;
   for (int32_t index : neighbours) {
@@ -174,7 +174,7 @@ void CConnectedObjUpdater::PropagateEndElevation(double z, bool start) {
     if (!other.GetHandle()) continue;
     gSDK->RecordObjectBeforeChange(other.GetHandle());
     CConnectedObjUpdater(other.GetHandle()).SetConnectionElevation(GetObjectId(), z);
-    if (other.IsPipe()) {
+    if (Data::CObjConnected::IsPipe(other.GetHandle())) {
       CObjPipe pipe(other.GetHandle());
       pipe.SetUpdateMark(1);
       pipe.Save();
@@ -185,7 +185,7 @@ void CConnectedObjUpdater::PropagateEndElevation(double z, bool start) {
 }
 
 void CConnectedObjUpdater::SetConnectionElevation(int32_t neighbourIndex, double z) {
-  if (!IsPipe()) {
+  if (!IsPipe(fHandle)) {
     YDTransformMatrix m = GetMatrix();
     YDPoint3D origin = m.GetOffset();
     if (NearlyEqual(origin.z, z)) return;
@@ -204,11 +204,11 @@ void CConnectedObjUpdater::RememberAgreedElevation(int32_t neighbourIndex) const
   if (!fHandle) return;
   const YDPoint3D start = GetConnectionPoint(true);
   const YDPoint3D end = IsPathLike() ? GetConnectionPoint(false) : start;
-  const double z[2] = {IsPipe() ? start.z : GetMatrix().GetOffset().z, IsPipe() ? end.z : GetMatrix().GetOffset().z};
+  const double z[2] = {IsPipe(fHandle) ? start.z : GetMatrix().GetOffset().z, IsPipe(fHandle) ? end.z : GetMatrix().GetOffset().z};
   auto& agreed = AgreedElevations();
   const auto key = AgreedKey(fIndex);
   auto [entry, made] = agreed.emplace(key, SAgreedEnds{{z[0], z[1]}});
-  if (made || !IsPipe()) {
+  if (made || !IsPipe(fHandle)) {
     entry->second = SAgreedEnds{{z[0], z[1]}};
     return;
   }
@@ -221,7 +221,7 @@ void CConnectedObjUpdater::RememberAgreedElevation(int32_t neighbourIndex) const
 void CConnectedObjUpdater::ForgetAgreedElevations() { AgreedElevations().clear(); }
 
 void CConnectedObjUpdater::NormalizePipeElevation() {
-  if (!IsPipe()) return;
+  if (!IsPipe(fHandle)) return;
   YDTransformMatrix m = GetMatrix();
   YDPoint3D origin = m.GetOffset();
   if (NearlyEqual(origin.z, 0)) return;
@@ -248,7 +248,7 @@ void CConnectedObjUpdater::DisconnectFromNeighbours() {
         RemoveConnection(index, side);
     }
   }
-  if (IsPipe()) {
+  if (IsPipe(fHandle)) {
     // Pipes staying behind drop their pairs with this one, and this one its
     // pairs with them.
     CObjPipe mine(fHandle);
@@ -308,10 +308,10 @@ void CConnectedObjUpdater::RelinkConnections() {
 void CConnectedObjUpdater::ReverseDirection() {
   if (!fHandle) return;
   gSDK->RecordObjectBeforeChange(fHandle);
-  if (!IsPathLike() || IsDripArea()) return;
+  if (!IsPathLike() || IsDripArea(fHandle)) return;
   std::swap(fStart, fEnd);
   Save();
-  if (!IsPipe()) return;
+  if (!IsPipe(fHandle)) return;
   // Positions along the pipe now count from its other end.
   CObjPipe pipe(fHandle);
   const double length = pipe.GetPath().GetLength();

@@ -52,7 +52,7 @@ void PreviewJoined(Tools::CDragPreview& preview, const Data::CObjConnected& drag
     if (!neighbour.IsPathLike()) continue;
     if (IsSelectedOrInSelectedContainer(h)) {
       preview.AddPolygon(neighbour.GetMovedPolygon(offset));
-      if (neighbour.IsDripArea()) {
+      if (Data::CObjConnected::IsDripArea(neighbour.GetHandle())) {
         const YDFC::Math::YDPoint3D at = neighbour.GetConnectionPoint(true);
         if (neighbour.GetDripAreaLink(YDPoint2D(at.x, at.y), link)) {
           link.SetStart(link.GetStart() + offset);
@@ -62,12 +62,12 @@ void PreviewJoined(Tools::CDragPreview& preview, const Data::CObjConnected& drag
       }
       continue;
     }
-    if (neighbour.IsDripArea()) {
+    if (Data::CObjConnected::IsDripArea(neighbour.GetHandle())) {
       if (neighbour.GetDripAreaLink(end, link)) preview.AddLine(link);
       continue;
     }
     bool start = true;
-    if (neighbour.IsPipe() && neighbour.FindConnection(dragged.GetObjectId(), start))
+    if (Data::CObjConnected::IsPipe(neighbour.GetHandle()) && neighbour.FindConnection(dragged.GetObjectId(), start))
       preview.AddPolygon(neighbour.GetPolygonWithMovedEnd(start, end));
   }
 }
@@ -123,7 +123,7 @@ int32_t CConnectedObjectParametric_EventSink::OnEvent69(Yardlow::Extension::Para
     if (dragged.IsPathLike()) {
       preview.AddPolygon(dragged.GetMovedPolygon(offset));
       YDFC::Math::YDLine2D link;
-      if (dragged.IsDripArea() && dragged.GetDripAreaLink(YDPoint2D(s3.x, s3.y), link))
+      if (Data::CObjConnected::IsDripArea(dragged.GetHandle()) && dragged.GetDripAreaLink(YDPoint2D(s3.x, s3.y), link))
         preview.AddLine(YDFC::Math::YDLine2D(link.GetStart() + offset, e));
     }
     PreviewJoined(preview, dragged, dragged.GetConnections(true), offset, s);
@@ -260,7 +260,7 @@ void CConnectedPolygonObjectParametric_EventSink::AddPathControlPoints(const Dat
   const size_t v = path.GetVertexCount();
   int16_t count = path.IsClosed() ? 0 : 2;
   const bool warnings = ShowsWarnings(h);
-  if (warnings) count = int16_t(count + (v > 1 && !object.IsDripArea() ? int16_t(v - 1) : 1));
+  if (warnings) count = int16_t(count + (v > 1 && !Data::CObjConnected::IsDripArea(object.GetHandle()) ? int16_t(v - 1) : 1));
   if (!gSDK->InitControlPoints(h, int16_t(firstIndex + count), 0, 0) || count == 0) return;
   int32_t next = firstIndex;
   if (!path.IsClosed()) {
@@ -277,7 +277,7 @@ void CConnectedPolygonObjectParametric_EventSink::AddPathControlPoints(const Dat
     gSDK->SetControlPoint(h, next, ControlPointAt(0, 0), true, false, EControlPoint::WarningPt);
     return;
   }
-  if (object.IsDripArea()) {
+  if (Data::CObjConnected::IsDripArea(object.GetHandle())) {
     // Half-way along the area's link: from the direction point (the
     // connection inside the area) or the nearest boundary point to the
     // connection point.

@@ -62,7 +62,7 @@ double LayerElevationDifference(KDObjectHandle target, KDObjectHandle object) {
 bool COutletDripSendToSurfaceProvider::SendToSurface(KDObjectHandle object, KDObjectHandle target,
                                                       ISurfaceHeightQuery* query) {
   CObjConnected drip(object);
-  if (drip.GetKind() != Data::kKindDrip || !drip.IsDripArea()) return true;
+  if (drip.GetKind() != Data::kKindDrip || !Data::CObjConnected::IsDripArea(drip.GetHandle())) return true;
   YDPolygon2D path;
   if (!ReadPath(object, path)) return true;
   path.SetClosed(true);
@@ -90,7 +90,7 @@ bool COutletDripSendToSurfaceProvider::SendToSurface(KDObjectHandle object, KDOb
 bool CPipeSendToSurfaceProvider::SendToSurface(KDObjectHandle object, KDObjectHandle target,
                                                 ISurfaceHeightQuery* query) {
   CConnectedObjUpdater pipe(object);
-  if (!pipe.IsPipe()) return true;
+  if (!Data::CObjConnected::IsPipe(pipe.GetHandle())) return true;
   YDPolygon2D path;
   if (!ReadPath(object, path)) return true;
   const YDTransformMatrix m = pipe.GetMatrix();

@@ -198,8 +198,8 @@ void CConnectedPolygonTool_EventSink::OnComplete() {
       object.SetPathVertex(v - 1, m.InverseTransformPoint2D(YDPoint2D(e.x, e.y)));
     }
     CConnectedObjMap map;
-    bool startTaken = !object.IsPipe(), endTaken = !object.IsPipe();
-    if (!object.IsPipe() && (!starts.empty() || !ends.empty()))
+    bool startTaken = !Data::CObjConnected::IsPipe(object.GetHandle()), endTaken = !Data::CObjConnected::IsPipe(object.GetHandle());
+    if (!Data::CObjConnected::IsPipe(object.GetHandle()) && (!starts.empty() || !ends.empty()))
       MoveOriginKeepingPath(object, !starts.empty() ? starts.front().point : ends.front().point);
     for (const SFoundConnection& f : starts) ConnectFoundObject(map, object, f, true, startTaken);
     for (const SFoundConnection& f : ends) ConnectFoundObject(map, object, f, false, endTaken);
