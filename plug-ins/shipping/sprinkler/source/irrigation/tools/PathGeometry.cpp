@@ -132,15 +132,15 @@ void DeletePathPieces(const std::vector<KDObjectHandle>& pieces) {
 
 
 void FlattenedCopy(YDPolygon2D& out, const YDPolygon2D& source) {
-  // An open path of corners is already flat: it stays as it is, one that
-  // ends at its first vertex (an opened closed pipe) included, which the
-  // curve flattening would take for a ring and drop a vertex of. A closed
-  // outline goes through the flattening and comes back with its first
-  // corner again at its end. The pipes', drip outlets' and design zones'
-  // accounts of their linearised paths say a polygon of corners comes back
-  // unchanged; the path geometry's own account, which defines this copy,
-  // runs every path of two vertices or more through the curve flattening,
-  // and that account holds.
+  // An open path of corners is already flat and stays as it is, one that
+  // ends at its first vertex (an opened closed pipe) included: the curve
+  // flattening would take that for a ring and drop one of its vertices. A
+  // path with curves goes through the flattening, and so does a closed
+  // outline of corners only, which comes back with its first corner again
+  // at its end: the pipes', drip outlets' and design zones' rules for
+  // their linearised paths give a polygon of corners back unchanged, the
+  // path geometry's rule for this copy flattens it, and the path
+  // geometry's rule holds.
   if (source.GetVertexCount() < 2 || (!source.IsClosed() && !source.HasCurveVertices())) {
     out = source;
     return;
