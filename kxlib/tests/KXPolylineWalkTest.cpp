@@ -104,6 +104,39 @@ TEST_F(KXPolylineWalkTest, TwoArcVerticesWithoutRadiusMeetAtTheirLegsMiddle) {
   k.hilfsobjekte_loeschen(false, false);
 }
 
+// Three arc vertices in a row with a short third leg: the middle fillet
+// starts at the middle of the leg before it, not at its own end.
+TEST_F(KXPolylineWalkTest, ThreeArcVerticesInARowKeepEveryFillet) {
+  kanten k;
+  bool ok = false;
+  auto s = Walk(Polyline({{0, 0}, {10, 0, 3, 1}, {10, 10, 3, 1}, {6, 10, 3, 1}, {6, 20}}, false), k, ok);
+  ASSERT_TRUE(ok);
+  std::vector<segmentdaten> arcs;
+  for (const auto& x : s)
+    if (x.is_arc()) arcs.push_back(x);
+  ASSERT_EQ(arcs.size(), 3u);
+  EXPECT_PT(arcs[1].start_point, 10, 9);
+  EXPECT_PT(arcs[1].end_point, 9, 10);
+  EXPECT_PT(arcs[1].mittelpunkt(), 9, 9);
+  k.hilfsobjekte_loeschen(false, false);
+}
+
+// Arc vertices alone do not send the polyline through a NURBS curve, even
+// when the caller allows the conversion.
+TEST_F(KXPolylineWalkTest, ArcVerticesAloneAreWalkedWithoutConversion) {
+  kanten k;
+  const kanten_genauigkeit option{true, 1.0};
+  KDObjectHandle h = Polyline({{0, 0}, {10, 0, 3, 2}, {10, 10}, {0, 10}}, true);
+  ASSERT_TRUE(set_obj(k, cb(), h, &option));
+  EXPECT_EQ(k.m_discard, nullptr) << "no converted copy";
+  ASSERT_EQ(k.anzahl(), 5);
+  segmentdaten arc;
+  ASSERT_TRUE(k.segment_holen(1, arc));
+  EXPECT_EQ(arc.kind, kx_segment_arc);
+  EXPECT_PT(arc.mittelpunkt(), 8, 2);
+  k.hilfsobjekte_loeschen(false, false);
+}
+
 TEST_F(KXPolylineWalkTest, RadiusVertexGivesAnArcThroughIt) {
   kanten k;
   bool ok = false;

@@ -63,4 +63,7 @@ class kx_arc_vertices {
 // makes no polygon.
 KDObjectHandle kx_arc_to_polyline(CallBackBlock* cb, const kx_arc_extent& arc, int16_t direction);
 bool kx_object_is_circular(CallBackBlock* cb, KDObjectHandle h);
+// A polyline with a Bezier or cubic-spline vertex (arc and radius vertices
+// do not count).
+bool kx_has_curve_vertices(CallBackBlock* cb, KDObjectHandle h);
 bool kx_object_has_curves(CallBackBlock* cb, KDObjectHandle h);

@@ -240,8 +240,12 @@ bool kx_object_is_circular(CallBackBlock* cb, KDObjectHandle h) {
   }
 }
 
+bool kx_has_curve_vertices(CallBackBlock* cb, KDObjectHandle h) {
+  return h && TypeOf(h) == kPolyline && HasVertexType(cb, h, 1, 2);
+}
+
 bool kx_object_has_curves(CallBackBlock* cb, KDObjectHandle h) {
   if (!h) return false;
   if (kx_object_is_circular(cb, h)) return true;
-  return TypeOf(h) == kPolyline && HasVertexType(cb, h, 1, 2);
+  return kx_has_curve_vertices(cb, h);
 }

@@ -226,9 +226,9 @@ bool kanten::polylinie_zerlegen() {
   if (m_needs_conversion && !m_option.use) m_option = {true, 10.0};
   bool converted = false;
   if (m_option.use && m_option.precision >= 0) {
-    // `kx_object_has_curves` (the outline's callers' `kx_has_curve_vertices`):
-    // a polyline with a Bezier or cubic-spline vertex.
-    const bool curves = m_vertex_count > 0 && kx_object_has_curves(gHostCallBack, m_object);
+    // Only Bezier and cubic-spline vertices ask for the conversion; arc and
+    // radius vertices are walked as they are.
+    const bool curves = m_vertex_count > 0 && kx_has_curve_vertices(gHostCallBack, m_object);
     if (curves || m_needs_conversion) {
       const kxerror e = objekt_in_polylinie_mit_kreisbogen_umwandeln(*this);
       if (!e.is_ok()) {
@@ -243,8 +243,9 @@ bool kanten::polylinie_zerlegen() {
   m_option = savedOption;
   // 2. Without conversion, the auxiliary duplicate.
   if (!converted) {
+    // When the auxiliary copy cannot be made its error stays set, and the
+    // object itself is walked.
     hilfsobjekt_erzeugen();
-    if (!m_error.is_ok()) return false;
     if (m_only_curves) return true;
   }
   // 3. The auxiliary object is walked in place of the object.
@@ -316,6 +317,10 @@ bool kanten::polylinie_zerlegen() {
   int pendingArcIndex = 0, pendingRadiusVertex = 0, pendingRun = 0, runStart = K(1) == kCorner ? 1 : -1;
   for (int i = 2; i <= n; ++i) {
     if (!ok) break;
+    // The midpoint of the two vertices before i, kept for an earlier arc's
+    // fillet before step 1 replaces it.
+    const WorldPt previousMid = midpoint;
+    const bool havePreviousMid = haveMid;
     if (K(i - 1) != kCorner && K(i) != kCorner) {
       midpoint = Mid(P(i - 1), P(i));
       haveMid = true;
@@ -362,7 +367,8 @@ bool kanten::polylinie_zerlegen() {
       pendingArc = false;
     } else if (k == kArcVertex) {
       if (pendingArc) {
-        const WorldPt start = (i >= 3 && K(i - 1) != kCorner && K(i - 2) != kCorner && haveMid) ? midpoint : pen;
+        const WorldPt start =
+            (i >= 3 && K(i - 1) != kCorner && K(i - 2) != kCorner && havePreviousMid) ? previousMid : pen;
         WorldPt end = pen;
         append([&] { return ausrundung_anhaengen(start, pen, P(pendingArcIndex), pendingRadius, Mid(P(pendingArcIndex), P(i)),
                                     false, end); });
@@ -385,7 +391,7 @@ bool kanten::polylinie_zerlegen() {
       WorldPt end = pen;
       append([&] { return ausrundung_anhaengen(candidate, pen, A, pendingRadius, firstStart, false, end); });
       append([&] { return linie_anhaengen(end, firstStart); });
-    } else if (!radiusAtStart) {
+    } else if (!radiusAtStart && !pendingRadiusVertex && !pendingRun) {
       append([&] { return linie_anhaengen(P(n), firstStart); });
     }
   } else if (ok && c) {
