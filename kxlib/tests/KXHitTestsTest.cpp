@@ -290,6 +290,9 @@ TEST_F(KXHitTestsTest, ObjectsByTypeAndGroupMembers) {
   EXPECT_TRUE(objekt_kante_an_punkt(wall, 1.0, kx_point(400.5, 1005), hit)) << "end cap";
   EXPECT_FALSE(objekt_kante_an_punkt(wall, 1.0, kx_point(200, 1000), hit)) << "the axis is not an edge";
   EXPECT_TRUE(wand_kante_an_punkt(wall, 1.0, kx_point(-0.5, 995)));
+  KDObjectHandle stub = JD_CreateWall(cb(), kx_point(0, 2000), kx_point(0, 2000), 20);
+  EXPECT_TRUE(wand_kante_an_punkt(stub, 1.0, kx_point(5, 2000.5))) << "a wall without length keeps its caps";
+  EXPECT_FALSE(wand_kante_an_punkt(stub, 1.0, kx_point(15, 2000)));
 
   // A quarter arc in its second quadrant: the box (0..10, 0..10) with its
   // centre at the lower right corner, from 90 to 180 degrees.

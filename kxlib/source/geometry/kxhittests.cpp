@@ -409,10 +409,10 @@ bool wand_kante_an_punkt(KDObjectHandle wall, double t, const WorldPt& x) {
   JD_GetEndPoints(Cb(), wall, &a, &b);
   double thickness = 0;
   JD_GetWallThickness(Cb(), wall, &thickness);
-  const double half = thickness / 2, l = kx_distance_2d(a, b);
-  if (l <= 0) return false;
-  // Left of the axis is +90 degrees from its direction.
-  const double nx = -(b.y - a.y) / l * half, ny = (b.x - a.x) / l * half;
+  // Left of the axis is +90 degrees from its direction. A wall whose axis has
+  // no length still has its two caps, each as long as the wall is thick.
+  const double half = thickness / 2, d = kx_direction_angle(a, b);
+  const double nx = -std::sin(d) * half, ny = std::cos(d) * half;
   const WorldPt al = kx_point(a.x + nx, a.y + ny), ar = kx_point(a.x - nx, a.y - ny);
   const WorldPt bl = kx_point(b.x + nx, b.y + ny), br = kx_point(b.x - nx, b.y - ny);
   return punkt_nahe_strecke(t, al, ar, x) || punkt_nahe_strecke(t, ar, br, x) || punkt_nahe_strecke(t, br, bl, x) ||
