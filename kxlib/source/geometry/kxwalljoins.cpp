@@ -965,17 +965,14 @@ void kx_delete_breaks_outside_caps(CallBackBlock* cb, wand_info& w) {
   if (!w.wall) return;
   Reread(cb, w);
   const double tol = w.thickness * 1e-5;
-  bool deleted = false;
   for (int16_t i = int16_t(w.m_breaks.count() - 1); i >= 0; --i) {
     const wand_break* x = w.m_breaks.at(i);
     if (x->kind == 4 || (x->offset >= -tol && x->offset <= w.length + tol)) continue;
     JD_DeleteWallBreak(cb, w.wall, int16_t(x->index));
-    deleted = true;
   }
-  if (deleted) {
-    kx_reset_object(cb, w.wall);
-    Reread(cb, w);
-  }
+  // The changed wall is regenerated whether or not a break went.
+  kx_reset_object(cb, w.wall);
+  Reread(cb, w);
 }
 
 void kx_l_join(CallBackBlock* cb, wand_info& a, wand_info& b, const wsi& set, const kx_wall_join_options& o) {
