@@ -177,6 +177,21 @@ TEST_F(KXPolylineWalkTest, ClosingMakesEveryPendingItem) {
   k.hilfsobjekte_loeschen(false, false);
 }
 
+// Starting at an arc vertex with a radius vertex still pending at the end:
+// no closing line is drawn from that radius vertex.
+TEST_F(KXPolylineWalkTest, NoClosingLineFromAPendingRadiusVertex) {
+  kanten k;
+  bool ok = false;
+  auto s = Walk(Polyline({{0, 0, 3, 1}, {10, 0}, {10, 10}, {5, 12, 4, 0}}, true), k, ok);
+  ASSERT_TRUE(ok);
+  ASSERT_FALSE(s.empty());
+  for (const auto& x : s) {
+    const bool fromRadiusVertex = kx_distance_2d(x.start_point, kx_point(5, 12)) < kEps;
+    EXPECT_FALSE(x.kind == kx_segment_line && fromRadiusVertex);
+  }
+  k.hilfsobjekte_loeschen(false, false);
+}
+
 TEST_F(KXPolylineWalkTest, HowAPolylineMayStart) {
   kanten k;
   bool ok = true;
