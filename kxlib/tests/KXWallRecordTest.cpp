@@ -960,28 +960,6 @@ TEST_F(KXWallRecordTest, LJoinSelectionModesRankTheCrossingsAlongTheWall) {
   }
 }
 
-// A wall whose breaks all lie between its caps is regenerated all the same.
-TEST_F(KXWallRecordTest, WallIsRegeneratedAfterTheBreakScan) {
-  Run("wall w 0 0 1000 0 thickness 200");
-  wand_info W;
-  ASSERT_TRUE(W.read(cb(), Named("w")));
-  kx_write_cap(cb(), W, -1, 0, 0, 0);
-  kx_write_cap(cb(), W, 1e100, 0, 0, 0);
-  using Reset = YDFC::Routines::Info::ResetObject;
-  static Reset::Fn hostReset;
-  static std::vector<KDObjectHandle> resets;
-  hostReset = host.Routines().Get<Reset>();
-  ASSERT_NE(hostReset, nullptr);
-  resets.clear();
-  host.Routines().Set<Reset>(+[](KDObjectHandle h) {
-    resets.push_back(h);
-    hostReset(h);
-  });
-  kx_delete_breaks_outside_caps(cb(), W);
-  host.Routines().Set<Reset>(hostReset);
-  EXPECT_EQ(std::count(resets.begin(), resets.end(), Named("w")), 1);
-}
-
 TEST_F(KXWallRecordTest, BreaksOutsideTheCapsGo) {
   // A wall 1000 long with half breaks at -50, 0, 400, 1000 and 1200 and
   // both caps: the breaks at -50 and 1200 lie outside and go, the others
@@ -1013,6 +991,20 @@ TEST_F(KXWallRecordTest, BreaksOutsideTheCapsGo) {
   EXPECT_NEAR(kept[0], 0, 1e-9);
   EXPECT_NEAR(kept[1], 400, 1e-9);
   EXPECT_NEAR(kept[2], 1000, 1e-9);
+  // A second scan finds nothing outside and regenerates the wall all the same.
+  using Reset = YDFC::Routines::Info::ResetObject;
+  static Reset::Fn hostReset;
+  static std::vector<KDObjectHandle> resets;
+  hostReset = host.Routines().Get<Reset>();
+  ASSERT_NE(hostReset, nullptr);
+  resets.clear();
+  host.Routines().Set<Reset>(+[](KDObjectHandle h) {
+    resets.push_back(h);
+    hostReset(h);
+  });
+  kx_delete_breaks_outside_caps(cb(), W);
+  host.Routines().Set<Reset>(hostReset);
+  EXPECT_EQ(std::count(resets.begin(), resets.end(), Named("w")), 1);
   W.m_breaks.free_storage();
 }
 
