@@ -64,6 +64,12 @@ class KXPolylineWalkTest : public KXTest {
     }
     return out;
   }
+  static std::vector<segmentdaten> Arcs(const std::vector<segmentdaten>& s) {
+    std::vector<segmentdaten> arcs;
+    for (const auto& x : s)
+      if (x.is_arc()) arcs.push_back(x);
+    return arcs;
+  }
 };
 
 TEST_F(KXPolylineWalkTest, ArcVertexFilletBetweenItsLines) {
@@ -92,9 +98,7 @@ TEST_F(KXPolylineWalkTest, TwoArcVerticesWithoutRadiusMeetAtTheirLegsMiddle) {
   bool ok = false;
   auto s = Walk(Polyline({{0, 0}, {10, 0, 3, 0}, {10, 10, 3, 0}, {0, 10}}, false), k, ok);
   ASSERT_TRUE(ok);
-  std::vector<segmentdaten> arcs;
-  for (const auto& x : s)
-    if (x.is_arc()) arcs.push_back(x);
+  const std::vector<segmentdaten> arcs = Arcs(s);
   ASSERT_EQ(arcs.size(), 2u);
   EXPECT_PT(arcs[0].start_point, 5, 0);
   EXPECT_PT(arcs[0].end_point, 10, 5);
@@ -111,9 +115,7 @@ TEST_F(KXPolylineWalkTest, ThreeArcVerticesInARowKeepEveryFillet) {
   bool ok = false;
   auto s = Walk(Polyline({{0, 0}, {10, 0, 3, 1}, {10, 10, 3, 1}, {6, 10, 3, 1}, {6, 20}}, false), k, ok);
   ASSERT_TRUE(ok);
-  std::vector<segmentdaten> arcs;
-  for (const auto& x : s)
-    if (x.is_arc()) arcs.push_back(x);
+  const std::vector<segmentdaten> arcs = Arcs(s);
   ASSERT_EQ(arcs.size(), 3u);
   EXPECT_PT(arcs[1].start_point, 10, 9);
   EXPECT_PT(arcs[1].end_point, 9, 10);
