@@ -257,7 +257,7 @@ TXString CQuantity::ToText() const {
     case eAngle:
       // An angle in a unit of the host's angle-unit list. The formula
       // values' rule names this conversion `YDStringConv::GetAngleTextInUnit`;
-      // the string conversion class, which specifies it, names it
+      // the string conversion class, whose routine it is, names it
       // `GetAngleTextWithUnits` (unit, precision), and that name holds.
       return inDocumentUnits ? conv.GetAngleText() : conv.GetAngleTextWithUnits(listIndex, precision);
   }

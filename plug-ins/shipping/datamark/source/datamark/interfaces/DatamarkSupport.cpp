@@ -235,7 +235,7 @@ bool CDatamarkSupport::AssociateWithObject(KDObjectHandle tag, KDObjectHandle ob
   gSDK->RecordObjectBeforeChange(object);
   // The links of kinds 36 and 37 are removed and made by the tag object's
   // own routines. The service's rule calls them RemoveDatamarkAssociation
-  // and AddDatamarkAssociation; the tag object, which specifies them, names
+  // and AddDatamarkAssociation; the tag object, whose routines they are, names
   // them UnlinkTagFromObject and LinkTagToObject, and those names hold.
   if (current) {
     gSDK->RecordObjectBeforeChange(current);

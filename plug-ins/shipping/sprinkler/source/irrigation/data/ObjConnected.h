@@ -435,8 +435,8 @@ class CObjPipe : public CObjConnected {
   // The pipe record's own account gives the wrapper only its path, cache and
   // sleeves and saves the connection record alone; the network services'
   // account of the pipe wrapper adds these items, ranges, pairs and update
-  // mark with their own saved container. The network's account is the one
-  // that specifies them, so they stay, beside the connection record.
+  // mark with their own saved container. They are the network services'
+  // members, so they stay, beside the connection record.
   int32_t fUpdateMark = 0;
   std::vector<double> fItems;
   std::vector<SPipeRange> fRanges;
