@@ -68,25 +68,17 @@ double kx_object_layer_scale(CallBackBlock* cb, KDObjectHandle o) {
   return container ? kx_drawing_scale(cb, container) : 1.0;
 }
 double kx_owning_layer_scale(CallBackBlock* cb, KDObjectHandle o) {
-  // Up through parents, group owners and the owners of annotations, as the
-  // owning container is found, but on past viewports to their layer; a
-  // symbol definition's members are on no layer. The bound only guards a
+  // The owning container, and past a viewport the viewport's own; a symbol
+  // definition's members are on no layer. The bound only guards a
   // malformed chain.
-  constexpr int kMostSteps = 256;
-  for (int steps = 0; o && steps < kMostSteps; ++steps) {
-    KDObjectHandle p = JD_GetParentObject(Cb(cb), o);
-    if (!p) p = JD_GetGroupOwnerObject(Cb(cb), o);
-    if (!p) p = JD_GetAuxOwner(Cb(cb), o);
-    const int16_t type = TypeOf(p);
-    if (!p || type == 16) return 1.0;
-    if (type == kLayerType) {
-      double scale = 0;
-      if (gSDK) gSDK->GetLayerScale(p, scale);
-      return Positive(scale);
-    }
-    o = p;
-  }
-  return 1.0;
+  constexpr int kMostViewports = 256;
+  KDObjectHandle c = o ? kx_find_owning_container(cb, o) : nullptr;
+  for (int steps = 0; c && TypeOf(c) == kViewportType && steps < kMostViewports; ++steps)
+    c = kx_find_owning_container(cb, c);
+  if (TypeOf(c) != kLayerType) return 1.0;
+  double scale = 0;
+  if (gSDK) gSDK->GetLayerScale(c, scale);
+  return Positive(scale);
 }
 double kx_layer_scale_of(CallBackBlock* cb, KDObjectHandle o) { return kx_drawing_scale(cb, o); }
 double kx_object_scale_for_view(CallBackBlock* cb, KDObjectHandle o) { return kx_object_layer_scale(cb, o); }
