@@ -34,6 +34,10 @@ inline bool JD_SetObjectPath(CallBackBlock* block, KDObjectHandle obj, KDObjectH
 // did not join them.
 bool JD_JoinWalls(CallBackBlock* block, KDObjectHandle first, KDObjectHandle second, const WorldPt& firstPoint,
                   const WorldPt& secondPoint, int16_t mode, bool flag1, bool flag2);
+// The wide interface's mode-bar group switch (ISDK::EnableModeBarGroup)
+// under the tools' name: the running tool's group (1-based) switched on or
+// off; nothing without a block or a wide interface.
+void JD_EnableModeBarGroup(CallBackBlock* block, int32_t group, bool enabled);
 // Routine 1093: a list browser's option switched on or off by its dialog and
 // control; callers by this name do not need the host's answer.
 inline void JD_SetListBrowserOption(CallBackBlock* block, int32_t dialog, int32_t control, bool flag) {

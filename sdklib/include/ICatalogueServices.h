@@ -37,27 +37,46 @@ class YD_EXPORT_TYPE IWebDialog : public IYDUnknown {
   using DownloadProgressHandler =
       std::function<int32_t(const TXString& name, bool started, bool completed, bool brokenOff, int32_t percentage)>;
 
+  using ButtonHandler = std::function<int32_t(int32_t button)>;
+
+  // Operations in the host's slot order (0 to 2 are the counted base's);
+  // the slots the host keeps for operations not offered here do nothing.
   // Runs the dialog until the user closes it; the handlers are called meanwhile.
-  virtual int32_t RunModal(const TXString& helpName) = 0;
-  virtual void LoadURL(const TXString& address, bool newHistory) = 0;
-  virtual void SetRequestedURL(const TXString& address) = 0;
-  virtual void GetPosition(int16_t& x, int16_t& y) = 0;
-  virtual void SetPosition(int16_t x, int16_t y) = 0;
-  virtual void GetSize(int16_t& width, int16_t& height) = 0;
-  virtual void SetSize(int16_t width, int16_t height) = 0;
-  virtual void SetPresentationSwitches(bool a, bool b, bool c, bool d) = 0;
-  virtual void SetAddressHandler(AddressHandler handler) = 0;
-  virtual void SetExternalAddressHandler(AddressHandler handler) = 0;
-  virtual void SetDownloadHandlers(DownloadStartHandler start, DownloadProgressHandler progress) = 0;
+  virtual int32_t RunModal(const TXString& helpName) = 0;                    // 3
+  virtual void SetRequestedURL(const TXString& address) = 0;                 // 4
+  virtual void LoadURL(const TXString& address, bool newHistory) = 0;        // 5
+  virtual void GetPosition(int16_t& x, int16_t& y) = 0;                      // 6
+  virtual void SetPosition(int16_t x, int16_t y) = 0;                        // 7
   // The dialog's title and the text shown above the page (flag: the host's).
-  virtual void SetTitle(const TXString& title) = 0;
-  virtual void SetText(const TXString& text, bool flag) = 0;
+  virtual void SetTitle(const TXString& title) = 0;                          // 8
+  virtual void GetSize(int16_t& width, int16_t& height) = 0;                 // 9
+  virtual void SetSize(int16_t width, int16_t height) = 0;                   // 10
+  virtual void SetPresentationSwitches(bool a, bool b, bool c, bool d) = 0;  // 11
+  // A numbered option of the dialog switched on or off (the host's meaning).
+  virtual void SetOption(int32_t option, bool on) = 0;                       // 12
+  virtual void Unused13() {}                                                 // 13
+  virtual void SetText(const TXString& text, bool flag) = 0;                 // 14
+  virtual void Unused15() {}                                                 // 15
+  virtual void Unused16() {}                                                 // 16
+  virtual void Unused17() {}                                                 // 17
   // A button of the dialog's own beside the page; pressing it calls the
   // handler with the button's number (its answer 2 closes the dialog).
-  using ButtonHandler = std::function<int32_t(int32_t button)>;
-  virtual void AddButton(int32_t button, ButtonHandler handler, const TXString& text, bool flag) = 0;
-  // A numbered option of the dialog switched on or off (the host's meaning).
-  virtual void SetOption(int32_t option, bool on) = 0;
+  virtual void AddButton(int32_t button, ButtonHandler handler, const TXString& text, bool flag) = 0;  // 18
+  virtual void Unused19() {}  // 19
+  virtual void Unused20() {}  // 20
+  // The display switches of their own slots are the options of the same
+  // numbers.
+  virtual void SetSwitch21(bool on) { SetOption(21, on); }  // 21
+  virtual void Unused22() {}                                // 22
+  virtual void SetSwitch23(bool on) { SetOption(23, on); }  // 23
+  virtual void SetSwitch24(bool on) { SetOption(24, on); }  // 24
+  virtual void SetSwitch25(bool on) { SetOption(25, on); }  // 25
+  virtual void Unused26() {}                                // 26
+  virtual void Unused27() {}                                // 27
+  virtual void Unused28() {}                                // 28
+  virtual void SetAddressHandler(AddressHandler handler) = 0;                                          // 29
+  virtual void SetExternalAddressHandler(AddressHandler handler) = 0;                                  // 30
+  virtual void SetDownloadHandlers(DownloadStartHandler start, DownloadProgressHandler progress) = 0;  // 31
 };
 
 }  // namespace Yardlow::UI

@@ -73,10 +73,20 @@ class YD_EXPORT_TYPE IIrrigationUnits : public IYDSingletonUnknown {
   virtual double DistanceToUnit(int32_t unit, double value) = 0;
   virtual void FormatSize(int32_t unit, double value, TXString& out, bool withName) = 0;
   virtual double SizeToUnit(int32_t unit, double value) = 0;
+  // The size kind's lengths under the names the units checks give them;
+  // the service's own names are FormatSize, SizeToUnit, SizeFromUnit and
+  // ParseSize, none of these a slot of its own.
+  void FormatLength(int32_t unit, double value, TXString& out, bool withName) {
+    FormatSize(unit, value, out, withName);
+  }
+  double LengthToUnit(int32_t unit, double value) { return SizeToUnit(unit, value); }
   // 33-34: the same in the current unit of any kind; unknown kinds leave the
   // text untouched and answer 0.
   virtual void FormatValue(int32_t kind, double value, TXString& out, bool withName) = 0;
   virtual double ToUnit(int32_t kind, double value) = 0;
+  // The same conversion under the name its callers in the calculation use;
+  // not a slot of its own.
+  double ConvertToUnit(int32_t kind, double value) { return ToUnit(kind, value); }
 
   // 35-40: a value in a unit converted to the internal unit.
   virtual double VelocityFromUnit(int32_t unit, double value) = 0;
@@ -84,6 +94,7 @@ class YD_EXPORT_TYPE IIrrigationUnits : public IYDSingletonUnknown {
   virtual double FlowFromUnit(int32_t unit, double value) = 0;
   virtual double DistanceFromUnit(int32_t unit, double value) = 0;
   virtual double SizeFromUnit(int32_t unit, double value) = 0;
+  double LengthFromUnit(int32_t unit, double value) { return SizeFromUnit(unit, value); }
   virtual double FromUnit(int32_t kind, double value) = 0;
 
   // 41-46: a typed text (a number, optionally followed by a unit name) read
@@ -93,6 +104,9 @@ class YD_EXPORT_TYPE IIrrigationUnits : public IYDSingletonUnknown {
   virtual double ParseFlow(int32_t unit, const TXString& text) = 0;
   virtual double ParseDistance(int32_t unit, const TXString& text) = 0;
   virtual double ParseSize(int32_t unit, const TXString& text) = 0;
+  // A pipe size (the size kind's lengths) under its callers' name; not a
+  // slot of its own.
+  double ParseLength(int32_t unit, const TXString& text) { return ParseSize(unit, text); }
   virtual double ParseValue(int32_t kind, const TXString& text) = 0;
 
   // 47: releases the owner link, when there is one, and clears it.

@@ -3,7 +3,8 @@
 // and, when the point lies on a member of a container (a group, a plug-in
 // object), that member. The same service builds resource lists and answers
 // the turn a viewport shows its model in (the viewport's plan rotation),
-// which comes before the view's own orientation.
+// which comes before the view's own orientation, and whether a model point
+// lies in the region a viewport shows.
 #pragma once
 
 #include "HostServices.h"
@@ -24,7 +25,7 @@ struct PickResult {
 // Folder scopes of the service's resource lists.
 enum : int16_t { kUtilityScopeDocument = 1 };
 
-// Slots: 0 destructor, 1 AddRef, 2 Release, 3 to 7 below.
+// Slots: 0 destructor, 1 AddRef, 2 Release, 3 to 8 below.
 class YD_EXPORT_TYPE IHostUtilityService : public IYDUnknown {
  public:
   // False when nothing lies under the point (within the host's pick radius).
@@ -45,6 +46,9 @@ class YD_EXPORT_TYPE IHostUtilityService : public IYDUnknown {
   // model's z axis with no offset. False, and out untouched, for anything
   // that is not a viewport.
   virtual bool GetViewMatrix(KDObjectHandle /*viewport*/, TransformMatrix& /*out*/) { return false; }
+  // Whether the model point lies in the region of the model the viewport
+  // shows; false for anything that is not a viewport.
+  virtual bool IsInViewRegion(KDObjectHandle /*viewport*/, const WorldPt3& /*point*/) { return false; }
 };
 // The tag tool's name for it.
 using IPickService = IHostUtilityService;

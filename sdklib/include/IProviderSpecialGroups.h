@@ -18,9 +18,9 @@ enum class SpecialGroupKind : int32_t { Path = 0, Profile = 1, Other = 2 };
 // The grouped hooks of a special-groups provider (GetGroupText and its
 // kin): where most texts' default answers come from, so a provider may
 // answer a whole family of texts in one place, and where it hears of the
-// host's in-place editing of its groups. They are no operations of the
-// interface (its release hook follows its thirty-eighth operation): a
-// provider that has hooks derives from this class beside the interface.
+// host's leaving of a group it edits in place. They are no operations of
+// the interface (its release hook follows its last operation): a provider
+// that has hooks derives from this class beside the interface.
 class YD_EXPORT_TYPE ISpecialGroupsHooks {
  public:
   virtual ~ISpecialGroupsHooks() = default;
@@ -35,15 +35,18 @@ class YD_EXPORT_TYPE ISpecialGroupsHooks {
   // text (with help true), and those of the plan-drawing choice.
   virtual void GetChooseComponentText(SpecialGroupKind group, bool help, TXString& out) {}
   virtual void GetPlanDrawingText(bool chooseComponent, TXString& out) {}
-  // The host's in-place editing of a group: entered and left.
-  virtual void OnEnterGroup(KDObjectHandle object, KDObjectHandle group) {}
+  // The host's in-place editing of a group: left.
   virtual void OnExitGroup(KDObjectHandle object, KDObjectHandle group) {}
 };
 
-// The thirty-eight operations follow the three of IYDUnknown in this order:
-// thirty texts, then eight yes/no queries. Every one has a body, so a
-// provider overrides only what it answers; the texts ask the provider's
-// hooks first when it has them.
+// The operations follow the three of IYDUnknown in this order: thirty
+// texts, eight yes/no queries, then the step the host runs before it enters
+// an object's group. The railing's and the network node's accounts of this
+// interface end with the eight queries, the data tag's names the on-enter
+// step as an operation too: the interface carries the union, the on-enter
+// step last, so the others' slots stay where they are. Every one has a
+// body, so a provider overrides only what it answers; the texts ask the
+// provider's hooks first when it has them.
 class YD_EXPORT_TYPE IProviderSpecialGroups : public IEventSink {
  public:
   using GroupKind = SpecialGroupKind;
@@ -87,12 +90,18 @@ class YD_EXPORT_TYPE IProviderSpecialGroups : public IEventSink {
   // ---- yes/no queries ----
   // Whether the host asks the user before it leaves the edited group.
   virtual bool AsksBeforeExit() { return false; }
-  // Whether the object changed while its group was edited.
+  // Whether the object changed while its group was edited (asked after an
+  // edit request that went through: whether the host enters the group).
   virtual bool HasGroupChanged() { return false; }
-  // The user asked to edit the object's special group: true leaves the
-  // editing to the host, false tells it the provider has done (or refused)
-  // what was to be done. A provider that does not answer refuses.
-  virtual bool OnEditGroup(KDObjectHandle object) { return false; }
+  // The user asked to edit the object's special group while working in
+  // the context container (the active layer, or the group edited in
+  // place). False tells the host the provider has done (or refused) what
+  // was to be done; true that the request went through: unless the
+  // provider set the out flag (it has finished; the host clears the flag
+  // before it asks), the host then asks HasGroupChanged once and enters
+  // the object's profile group itself when it answers true. A provider
+  // that does not answer refuses.
+  virtual bool OnEditGroup(KDObjectHandle object, KDObjectHandle context, bool& finished) { return false; }
   // Whether the host may let the user edit the object's path in place.
   virtual bool CanEditPath() { return false; }
   // Whether the host may leave the edited group without asking.
@@ -101,6 +110,12 @@ class YD_EXPORT_TYPE IProviderSpecialGroups : public IEventSink {
   virtual bool ShowsOtherObjects() { return false; }
   // Whether the host redraws the object when its group is left.
   virtual bool ResetsOnExit() { return true; }
+
+  // ---- the on-enter step ----
+  // The host is about to enter a group of the object for in-place editing
+  // (its own request or the provider's): the provider prepares it; false
+  // keeps the host out of it.
+  virtual bool OnEnterGroup(KDObjectHandle object) { return true; }
 
   // The provider's hooks, null when it has none.
   ISpecialGroupsHooks* Hooks() { return dynamic_cast<ISpecialGroupsHooks*>(this); }

@@ -26,6 +26,19 @@ class YD_EXPORT_TYPE IResourceManagerContent : public IYDUnknown {
   // Told of each new choice.
   using ChoiceCallback = void (*)(IResourceManagerContent* content, void* context);
 
+  // Operations in this order: set-up by content code, by object kind, then
+  // the resource type, as the irrigation pop-ups list the whole interface.
+  // The railing settings dialog's use has the resource type first after
+  // Release, ahead of the two other set-ups; the whole list holds there, and
+  // every other operation the railing dialog uses keeps its place relative
+  // to the rest.
+  // The resources of a content code (an object type: 16 symbol definitions)
+  // in one of the host's variants of it, which the host keeps as given.
+  virtual void SetUpContent(uint8_t code, int32_t variant) = 0;
+  // The plug-in styles of an object kind (symbol definitions holding one
+  // object whose type identifier is the kind).
+  virtual void SetUpForObjectKind(int16_t kind) = 0;
+  void SetResourceTypeCode(int16_t kind) { SetUpForObjectKind(kind); }
   // The kind of resources listed: an object type (16 symbol definitions, 97
   // and so on), or a plug-in object type identifier above 255, which lists
   // the symbol definitions whose first member is an object of that type.
@@ -33,10 +46,6 @@ class YD_EXPORT_TYPE IResourceManagerContent : public IYDUnknown {
   void SetResourceTypeNumber(int32_t type) { SetResourceType(type); }
   // The same set-up by an object type byte (120 gradients).
   void InitForType(uint8_t type) { SetResourceType(type); }
-  // The plug-in styles of an object kind (symbol definitions holding one
-  // object whose type identifier is the kind).
-  virtual void SetUpForObjectKind(int16_t kind) = 0;
-  void SetResourceTypeCode(int16_t kind) { SetUpForObjectKind(kind); }
   // The resources of one plug-in object type, named by its universal name.
   virtual void SetUpForPluginObject(const TXString& universalName) = 0;
   void SetResourceTypeName(const TXString& universalName) { SetUpForPluginObject(universalName); }
@@ -52,12 +61,6 @@ class YD_EXPORT_TYPE IResourceManagerContent : public IYDUnknown {
   void SetName(const TXString& text) { SetPromptText(text); }
   virtual void SetFilter(Filter filter, void* context) = 0;
   virtual void SetCallback(ChoiceCallback callback, void* context) = 0;
-  // Gathers the list again (after a change of the document or a folder).
-  virtual void Refresh(int32_t option) = 0;
-
-  virtual int32_t GetItemCount() = 0;
-  // The name of the entry at a position from 0; empty beyond the list.
-  virtual void GetItemName(TXString& out, int32_t position) = 0;
   // The chosen entry's name, empty when there is no choice.
   virtual void GetSelectedName(TXString& out) = 0;
   virtual bool HasValidSelection() = 0;
@@ -73,13 +76,14 @@ class YD_EXPORT_TYPE IResourceManagerContent : public IYDUnknown {
   virtual bool IsSelectionInDocument() = 0;
   bool IsSelectedLocal() { return IsSelectionInDocument(); }
   bool SelectedIsInDocument() { return IsSelectionInDocument(); }
-
-  // The resources of a content code (an object type: 16 symbol definitions)
-  // in one of the host's variants of it, which the host keeps as given.
-  virtual void SetUpContent(uint8_t code, int32_t variant) = 0;
   // Chooses the entry of that name as SelectItem does; found answers whether
   // an entry has it (when none does, nothing is chosen).
   virtual void SelectItemByName(const TXString& name, bool& found) = 0;
+  // Gathers the list again (after a change of the document or a folder).
+  virtual void Refresh(int32_t option) = 0;
+  // Told of each new choice: the content keeps its own copy of the function
+  // for as long as it lives, whoever handed it over.
+  virtual void SetCallback(std::function<void()> callback) = 0;
   // The three state flags of the named entry as the pop-up shows it; the
   // host keeps them for the entry and forgets them with a new state.
   virtual void SetSelectionState(const TXString& name, bool first, bool second, bool third) = 0;
@@ -92,9 +96,9 @@ class YD_EXPORT_TYPE IResourceManagerContent : public IYDUnknown {
   // An option of the named entry, given before the entry is chosen, which
   // the host keeps for that entry.
   virtual void SetItemOption(const TXString& name, int32_t option) = 0;
-  // Told of each new choice: the content keeps its own copy of the function
-  // for as long as it lives, whoever handed it over.
-  virtual void SetCallback(std::function<void()> callback) = 0;
+  virtual int32_t GetItemCount() = 0;
+  // The name of the entry at a position from 0; empty beyond the list.
+  virtual void GetItemName(TXString& out, int32_t position) = 0;
 };
 
 }  // namespace Yardlow

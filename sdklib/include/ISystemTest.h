@@ -63,8 +63,20 @@ class YD_EXPORT_TYPE ISystemTest : public IYDUnknown {
   int32_t GetAuthor(TXString& out) { return GetEMail(out); }
   int32_t GetTestCount(uint64_t& count) { return GetFunctionCount(count); }
   int32_t GetTestName(uint64_t index, TXString& out) { return GetFunctionName(index, out); }
-  int32_t RunTest(uint64_t index, ISystemTestEnvironment* environment) { return RunFunction(index, environment); }
-  int32_t RunAllTests(ISystemTestEnvironment* environment) { return RunAll(environment); }
+  // The irrigation suite's account names the first three GetSuiteName,
+  // GetOwnerContact and PrepareTests and gives the two runs reserved
+  // arguments (one for a test, two for all); the runner's own slots above
+  // take none and define the interface, so the reserved arguments are
+  // accepted here and not passed on.
+  int32_t GetSuiteName(TXString& name, int32_t& type) { return GetName(name, type); }
+  int32_t GetOwnerContact(TXString& out) { return GetEMail(out); }
+  int32_t PrepareTests(uint64_t& count) { return GetFunctionCount(count); }
+  int32_t RunTest(uint64_t index, ISystemTestEnvironment* environment, void* /*reserved*/ = nullptr) {
+    return RunFunction(index, environment);
+  }
+  int32_t RunAllTests(ISystemTestEnvironment* environment, void* /*reserved*/ = nullptr, void* /*reserved2*/ = nullptr) {
+    return RunAll(environment);
+  }
 };
 
 }  // namespace Yardlow::Debug

@@ -10,16 +10,22 @@
 
 namespace Yardlow::Extension {
 
-// Slots: 0 destructor, 1 AddRef, 2 Release, 3 to 5 below.
+// Slots: 0 destructor, 1 AddRef, 2 Release, 3 GetObject, 9 ClearAll, 10
+// ClearType; the slots between do nothing here.
 class YD_EXPORT_TYPE IToolFeedbackObjects : public IYDUnknown {
  public:
   // The feedback object of the type and index, created when absent.
-  virtual KDObjectHandle GetObject(int16_t type, int32_t index) = 0;
-  virtual void ClearAll() = 0;
+  virtual KDObjectHandle GetObject(int16_t type, int32_t index) = 0;  // 3
+  virtual void Unused4() {}
+  virtual void Unused5() {}
+  virtual void Unused6() {}
+  virtual void Unused7() {}
+  virtual void Unused8() {}
+  virtual void ClearAll() = 0;  // 9
   void Clear() { ClearAll(); }
   // The feedback objects of one type go (which: the host's own choice of
   // them, 0 or 1); those of other types stay.
-  virtual void ClearType(int16_t type, int32_t which) = 0;
+  virtual void ClearType(int16_t type, int32_t which) = 0;  // 10
 };
 
 // The running tool's preview is its set of feedback objects

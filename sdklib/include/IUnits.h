@@ -8,6 +8,10 @@
 #include "IYDUnknown.h"
 #include "TXStringFwd.h"
 
+class IUnits;
+// The units interface under the name the data tag's formatting uses.
+using IHostUnits = IUnits;
+
 class YD_EXPORT_TYPE IUnits : public IYDUnknown {
  public:
   // The length, area and volume unit codes at once.

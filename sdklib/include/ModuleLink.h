@@ -59,7 +59,10 @@ void ReleaseCachedInterface(T** cache) {
 IIFCSupport* QueryCachedIFCSupport();
 IIFCSupport* QueryCachedInterface_E2B50992(IIFCSupport** cache);
 IIFCSupport* QueryCachedInterface_E2B50992_2(IIFCSupport** cache);
-Yardlow::Extension::IDatamarkSupport* QueryCachedInterface_94FEF6A6(Yardlow::Extension::IDatamarkSupport** cache);
+// The data-tag service, queried once into the cache; without a cache, into
+// the module's own global gDatamarkSupport, released at plugin_module_deinit.
+Yardlow::Extension::IDatamarkSupport* QueryCachedInterface_94FEF6A6(
+    Yardlow::Extension::IDatamarkSupport** cache = nullptr);
 Yardlow::Extension::IDatamarkSupport* QueryCachedInterface_94FEF6A6_2(Yardlow::Extension::IDatamarkSupport** cache);
 IRecordObjectFactory* GetRecordObjectFactory(IRecordObjectFactory** cache);
 IRecordObjectFactory* GetRecordObjectFactory_2(IRecordObjectFactory** cache);

@@ -63,6 +63,9 @@ class TXIndexedResourceString : public TXResourceString {
 // A text of one of the plug-in's own string files: a plain name N means
 // "<folder>/Strings/N.ydstrings", a name ending in "*" a list pattern of the
 // folder, a name ending in ".ydstrings" the whole path.
+// Some callers write the lookup mode as optional; the string files' own form
+// takes it always (1 and 2 passed through to the host), and every caller
+// gives it.
 class TXModuleStringResource : public TXString {
  public:
   TXModuleStringResource(const char* name, const char* key, int mode);

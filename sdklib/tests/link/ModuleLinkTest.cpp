@@ -62,7 +62,7 @@ class ModuleLink : public ::testing::Test {
   void CacheAll() {
     AsModule([] {
       QueryCachedInterface_E2B50992(&gIFCSupport);
-      QueryCachedInterface_94FEF6A6(&gDatamarkSupport);
+      QueryCachedInterface_94FEF6A6();
       GetRecordObjectFactory(&gRecordObjectFactory);
     });
   }

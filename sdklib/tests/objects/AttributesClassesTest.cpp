@@ -204,6 +204,25 @@ TEST_F(AttributesTest, ClassesByNameAndIndex) {
   EXPECT_EQ(box.GetObjectClass().GetIndex(), walls.GetIndex());
 }
 
+TEST_F(AttributesTest, ANameOfNoClassFallsBackToTheActiveClass) {
+  YDClass walls(TXString("Walls"));
+  walls.MakeActive();
+  YDLayerObj(TXString("Plan"));
+  // The layer's name is no class's: the class the user works in stands in.
+  EXPECT_EQ(YDClass(TXString("Plan")).GetIndex(), walls.GetIndex());
+  YDClass none(JD_GetNoneClassIndex(gHostCallBack));
+  none.MakeActive();
+  EXPECT_EQ(YDClass(TXString("Plan")).GetIndex(), none.GetIndex());
+}
+
+TEST_F(AttributesTest, AClassesVisibilityIsItsShortValue) {
+  YDClass walls(TXString("Walls"));
+  walls.SetVisibility(-1);
+  EXPECT_EQ(walls.GetShortValue(), -1);
+  walls.SetShortValue(2);
+  EXPECT_EQ(walls.GetVisibility(), 2);
+}
+
 TEST_F(AttributesTest, ForEachClassVisitsTheDefinitions) {
   YDClass(TXString("Doors"));
   YDClass(TXString("Windows"));

@@ -67,21 +67,23 @@ TEST_F(ProvidersTest, TheRotationAngleIsThatOfTheUVector) {
 }
 
 // The extended-properties service keeps the slots plug-ins call it by:
-// the one-byte setters of an object type at 11 and 12.
+// the object-to-extension chain at 4, 5 and 53, the one-byte setters of an
+// object type at 11 and 12, the parametric message at 31, the widget list
+// of a code reference at 50 and the type index at 55.
 TEST(ExtendedPropsSlots, EveryOperationInItsSlot) {
   using P = IExtendedProps;
-  ExpectSlotOrder<P>({{SlotOf(&P::GetCodeRefID), 3},
-                      {SlotOf(&P::GetExtensionIDForCodeRef), 4},
-                      {SlotOf(&P::GetExtensionByID), 5},
+  ExpectSlotOrder<P>({{SlotOf(&P::GetCodeRefID), 4},
+                      {SlotOf(&P::GetExtensionIDForCodeRef), 5},
                       {SlotOf(&P::QueryFormatExtensionInterface), 6},
-                      {SlotOf(&P::GetWidgetProvider), 7},
                       {SlotOf(&P::GetWidgetProviderFor), 8},
                       {SlotOf(&P::SetObjectTypePropertyChar), 11},
                       {SlotOf(static_cast<int32_t (P::*)(int32_t, int32_t, bool)>(&P::SetObjectTypeProperty)), 12},
                       {SlotOf(&P::GetObjectExtension), 13},
-                      {SlotOf(&P::GetObjectTypeIndex), 16},
-                      {SlotOf(&P::SendParametricMessage), 17},
-                      {SlotOf(static_cast<int32_t (P::*)(KDObjectHandle, int32_t, int8_t&)>(&P::GetObjectProperty)), 18}});
+                      {SlotOf(static_cast<int32_t (P::*)(KDObjectHandle, int32_t, int8_t&)>(&P::GetObjectProperty)), 16},
+                      {SlotOf(&P::SendParametricMessage), 31},
+                      {SlotOf(&P::GetWidgetProvider), 50},
+                      {SlotOf(&P::GetExtensionByID), 53},
+                      {SlotOf(&P::GetObjectTypeIndex), 55}});
 }
 
 TEST_F(ProvidersTest, ServiceReferencesAreGivenBack) {

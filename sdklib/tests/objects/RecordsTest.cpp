@@ -41,6 +41,18 @@ TEST_F(RecordsTest, FormatFieldsAndTheirDefaults) {
   EXPECT_FALSE(f.DeleteField(TXString("Nothing")));
 }
 
+TEST_F(RecordsTest, TheFormatsFlagAndVariable900AnswerUnderBothNames) {
+  YDRecordFormatObj f = Format("Label Data");
+  f.SetFormatFlag9(true);
+  EXPECT_TRUE(obj(f.GetHandle())->format->option);
+  f.SetFormatFlag9(false);
+  EXPECT_FALSE(obj(f.GetHandle())->format->option);
+  f.SetObjectVariable900(true);
+  EXPECT_TRUE(f.GetFormatVariable900());
+  f.SetObjectVariable900(false);
+  EXPECT_FALSE(f.GetFormatVariable900());
+}
+
 TEST_F(RecordsTest, TheFieldNameCacheKeepsItsFirstAnswer) {
   YDRecordFormatObj f = Format("Frame");
   EXPECT_EQ(f.GetFieldIndex(TXString("Width")), -1);

@@ -31,6 +31,8 @@ TEST(PolygonPoints, ClassifyReportsBoundaryOrInsideNeverBoth) {
   EXPECT_TRUE(on);
   EXPECT_FALSE(in);
   EXPECT_TRUE(sq.IsPointInsideOrOnBoundary(1, 0.5));
+  EXPECT_TRUE(sq.IsPointInsideOrOnBoundary(YDPoint2D(0.5, -5e-4), 1e-3)) << "on an edge within the tolerance";
+  EXPECT_FALSE(sq.IsPointInsideOrOnBoundary(YDPoint2D(1.002, 0), 1e-3)) << "past an edge's end on its line";
   EXPECT_FALSE(sq.IsPointInside(1, 0.5));
   EXPECT_TRUE(sq.IsPointOnBoundary(YDPoint2D(1, 1)));
   EXPECT_FALSE(sq.IsPointOnBoundary(0.5, 1e-8, 0)) << "a tolerance of 0 accepts nothing";

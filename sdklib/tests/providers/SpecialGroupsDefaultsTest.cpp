@@ -84,12 +84,15 @@ TEST(SpecialGroupsDefaults, YesNoAnswersOfTheBase) {
   Bare bare;
   EXPECT_FALSE(bare.AsksBeforeExit());
   EXPECT_FALSE(bare.HasGroupChanged());
-  EXPECT_FALSE(bare.OnEditGroup(nullptr));
+  bool hostEnters = false;
+  EXPECT_FALSE(bare.OnEditGroup(nullptr, nullptr, hostEnters));
+  EXPECT_FALSE(hostEnters);
   EXPECT_FALSE(bare.CanEditPath());
   EXPECT_FALSE(bare.CanExitGroup());
   EXPECT_FALSE(bare.KeepsGroupSelection());
   EXPECT_FALSE(bare.ShowsOtherObjects());
   EXPECT_TRUE(bare.ResetsOnExit());
+  EXPECT_TRUE(bare.OnEnterGroup(nullptr));
 }
 
 }  // namespace

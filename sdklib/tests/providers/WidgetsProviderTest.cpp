@@ -122,6 +122,22 @@ TEST_F(WidgetsTest, PopupsTakeExactlyTheParametersChoices) {
   EXPECT_EQ(List()->Find(21)->data, nullptr);
 }
 
+// A labelled parameter widget is the parameter's own widget, pop-up data
+// included, with the plug-in's label in place of the host's.
+TEST_F(WidgetsTest, AParameterWidgetUnderItsOwnLabel) {
+  CWidgetsEditProvider widgets(bench, -1);
+  CWidgetsEditProvider::CWidget wood = widgets.AddParamWidget(22, TXString("Wood"), TXString("Timber"));
+  ASSERT_FALSE(wood.IsEmpty());
+  ydhost::HostWidget* w = List()->Find(22);
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->kind, ydhost::kWidgetKindParam);
+  EXPECT_EQ(w->name, u"Wood");
+  EXPECT_EQ(w->text, u"Timber");
+  EXPECT_NE(dynamic_cast<ydhost::WidgetPopupData*>(w->data.get()), nullptr);
+  EXPECT_TRUE(widgets.AddParamWidget(23, TXString("Nothing"), TXString("x")).IsEmpty());
+  EXPECT_EQ(List()->Find(23), nullptr);
+}
+
 // A bound widget named by a pop-up parameter is a pop-up too: the plug-in
 // fills its choices from the parameter. One named by another parameter is
 // only bound.

@@ -232,6 +232,10 @@ TEST_F(ControlsTest, ClassAndLayerChoosersAddMissingNames) {
   EXPECT_EQ(found, 0);
   EXPECT_TRUE(classes->FindChoice(TXString("None"), found));
   EXPECT_EQ(found, 0);
+  const int32_t before = classes->GetChoiceCount();
+  classes->AddClassChoice(TXString("Later"));
+  EXPECT_EQ(classes->GetChoiceCount(), before + 1);
+  EXPECT_TRUE(classes->FindChoice(TXString("Later"), found));
 
   host.Doc().NewLayer(u"Sheet-1", 2);
   KDObjectHandle sheet = JD_GetLayerByName(gHostCallBack, TXString("Sheet-1"));

@@ -207,6 +207,10 @@ TEST_F(ListBrowserTest, ColumnAndCellAccessorsPassTheirValues) {
   TXString a("x"), b("y");
   EXPECT_TRUE(column.Get1037(a, b));
   EXPECT_EQ(Utf8(b), "b");
+  EXPECT_TRUE(column.SetHeaderToolTip(TXString("tip"), TXString("more")));
+  EXPECT_TRUE(column.Get1037(a, b));
+  EXPECT_EQ(Utf8(a), "tip");
+  EXPECT_EQ(Utf8(b), "more");
   EXPECT_FALSE(list->GetColumn(5).Get1037(a, b));
   EXPECT_EQ(a.GetLength() + b.GetLength(), 0u);  // both emptied on failure
   EXPECT_EQ(list->GetColumn(0).GetWidth(), 100);

@@ -126,6 +126,7 @@ class PanedDialog : public CodeDialog {
     AddSavedListSelection(10, 11, TXString("list"), true, std::move(mapper));
     AddSavedTabSelection(12, TXString("tab"));
     AddSavedPaneControl(12, TXString("pane"));
+    AddSavedControlValue(12, TXString("value"));
   }
 };
 
@@ -141,6 +142,7 @@ TEST_F(SettingsTest, SelectionsAreStoredOnEventsAndRestoredAtSetUp) {
   EXPECT_EQ(Setting("Paned/Panes", "list"), "2");
   EXPECT_EQ(Setting("Paned/Panes", "tab"), "1");
   EXPECT_EQ(Setting("Paned/Panes", "pane"), "1") << "the same pane under its other name";
+  EXPECT_EQ(Setting("Paned/Panes", "value"), "1") << "and as a saved control value";
 
   PanedDialog second;
   int16_t selected = -9;

@@ -82,6 +82,7 @@ class YDHOST_API WidgetList final : public YDFC::ExtensionSupport::IWidgetProvid
   bool AddNamedWidget(uint32_t id, uint32_t kind, const TXString& name, const TXString& text) override;
   bool AddWidgetWithValues(uint32_t id, intptr_t value1, intptr_t value2) override;
   bool AddParamWidget(uint32_t id, const TXString& paramName) override;
+  bool AddParamWidget(uint32_t id, const TXString& paramName, const TXString& label) override;
   intptr_t ForwardedOperation(intptr_t value1, intptr_t value2, intptr_t value3) override;
   uint32_t GetWidgetIDForKey(const TXString& key) override;
   void RemoveAllWidgets() override { fWidgets.clear(); }

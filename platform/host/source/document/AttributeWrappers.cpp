@@ -245,7 +245,9 @@ enum ClassKey : int32_t { kClassPenPattern = 1 };
 constexpr int32_t kClassTextKey = 2;
 
 void InstallClasses(SDKHandlers& sdk) {
-  sdk.On<GetDefaultClassIndex>([]() -> int32_t { return 1; });
+  // A name that names no class puts the object into the class the user
+  // works in.
+  sdk.On<GetDefaultClassIndex>([]() -> int32_t { return Doc().State().activeClass; });
   sdk.On<GetClassPenPattern>([](int32_t index) -> int32_t {
     Object* cls = Doc().ClassAt(index);
     return cls ? TaggedOr<int32_t>(*cls, kClassTag, kClassPenPattern, 2) : 0;

@@ -565,7 +565,19 @@ void InstallNamedOperations(Host& host) {
     if (const auto* format = Host::Current()->SDK().Get<Op::FormatNumber>()) (*format)(style, precision, flags, value, out);
   });
   Same<Op::SetModeBarButtonHelpTexts, Op::SetModeBarHelpTexts>(sdk);
+  // A pop-up group's choice is the group's text: read, and selected by it.
+  Same<Op::SetModeBarPopupText, Op::SetModeBarText>(sdk);
+  Same<Op::GetModeBarPopupText, Op::GetModeBarText>(sdk);
+  Same<Op::ShowSwapPane, Op::SelectSwapPane>(sdk);
   Same<Op::GetViewKind, Op::GetViewProjection>(sdk);
+  // The data tag's names of the layer projection, the viewport's class and
+  // layer readings, the list option set before a refill and the dialog text
+  // width.
+  Same<Op::GetLayerViewProjection, Op::GetLayerProjection>(sdk);
+  Same<Op::GetClassVisibilityInViewport, Op::GetViewportClassVisibility>(sdk);
+  Same<Op::GetLayerVisibilityInViewport, Op::GetViewportLayerState>(sdk);
+  Same<Op::SetListBrowserFlag563, Op::Slot563>(sdk);
+  Same<Op::MeasureLayoutText, Op::GetTextWidthForDialog>(sdk);
   Same<Op::SetObjectProperty_2, Op::SetObjectTypeProperty>(sdk);
 
   // The tools' 3D feedback line and the parametric type's definition under

@@ -188,6 +188,19 @@ class PickService final : public HostCounted<IPickService> {
   }
 };
 
+Extensions::Entry* ExtensionOf(Host& host, KDObjectHandle object) {
+  const Object* o = host.Doc().IsValid(object) ? host.Doc().Get(object) : nullptr;
+  const Object* format = o && o->type == kParametricNode ? host.Doc().Find(o->definition) : nullptr;
+  return format ? Extensions::Of(host).FindByName(IID_ExtensionKindParametric, format->name) : nullptr;
+}
+
+IProviderSpecialGroups* SpecialGroupsOf(Host& host, ObjectId owner, Extensions::Entry** entry) {
+  KDObjectHandle h = Document::HandleOf(owner);
+  *entry = ExtensionOf(host, h);
+  if (!*entry) return nullptr;
+  return dynamic_cast<IProviderSpecialGroups*>(Extensions::Of(host).EventSink(**entry, IID_IProviderSpecialGroups));
+}
+
 void InstallObjectInteraction(Host& host) {
   using namespace YDFC::SDKOps;
   SDKHandlers& sdk = host.SDK();
@@ -217,12 +230,21 @@ void InstallObjectInteraction(Host& host) {
   sdk.On<EnterGroup>([](KDObjectHandle group) {
     Object* g = ObjOf(group, {kGroupNode});
     if (!g) return false;
-    InteractionState& state = State(*Host::Current());
+    Host& host = *Host::Current();
+    const ObjectId owner = g->links.list == ListKind::Aux ? g->links.owner : 0;
+    // Before the host enters a plug-in object's group, the object's
+    // special-groups provider prepares it, and may keep the host out.
+    Extensions::Entry* entry = nullptr;
+    if (IProviderSpecialGroups* groups = owner ? SpecialGroupsOf(host, owner, &entry) : nullptr) {
+      ModuleScope scope(host, entry->module);
+      if (!groups->OnEnterGroup(Document::HandleOf(owner))) return false;
+    }
+    InteractionState& state = State(host);
     state.editedGroup = g->id;
-    state.editedOwner = g->links.list == ListKind::Aux ? g->links.owner : 0;
+    state.editedOwner = owner;
     // The owner's update support hears that its layout is being edited (a
     // reshape with the layout detail).
-    if (state.editedOwner) ReportObjectChanged(*Host::Current(), state.editedOwner, kReshapeLayoutEntered);
+    if (state.editedOwner) ReportObjectChanged(host, state.editedOwner, kReshapeLayoutEntered);
     return true;
   });
   // While a group is edited in place, new objects go into it.
@@ -306,12 +328,6 @@ HostPart partObjectInteraction("object interaction", &InstallObjectInteraction, 
 
 KDObjectHandle Labelled(Session& s, const std::string& label) { return LabelledObject(s, label); }
 
-Extensions::Entry* ExtensionOf(Host& host, KDObjectHandle object) {
-  const Object* o = host.Doc().IsValid(object) ? host.Doc().Get(object) : nullptr;
-  const Object* format = o && o->type == kParametricNode ? host.Doc().Find(o->definition) : nullptr;
-  return format ? Extensions::Of(host).FindByName(IID_ExtensionKindParametric, format->name) : nullptr;
-}
-
 // context-menu <object> [<item>]: the object's context menu is built; with
 // an item (from 0) the scripted user chooses it. A disabled entry is listed
 // as such and cannot be chosen.
@@ -350,15 +366,8 @@ int CmdContextMenu(Session& s, const std::vector<std::string>& args) {
   return 0;
 }
 
-IProviderSpecialGroups* SpecialGroupsOf(Session& s, ObjectId owner, Extensions::Entry** entry) {
-  KDObjectHandle h = Document::HandleOf(owner);
-  *entry = ExtensionOf(s.host, h);
-  if (!*entry) return nullptr;
-  return dynamic_cast<IProviderSpecialGroups*>(Extensions::Of(s.host).EventSink(**entry, IID_IProviderSpecialGroups));
-}
 
-// edit-group: which group is being edited; the owner's special-groups
-// provider hears that it was entered.
+// edit-group: which group is being edited.
 int CmdEditedGroup(Session& s, const std::vector<std::string>&) {
   InteractionState& state = State(s.host);
   if (!state.editedGroup) {
@@ -366,12 +375,6 @@ int CmdEditedGroup(Session& s, const std::vector<std::string>&) {
     return 0;
   }
   s.out << "editing group " << state.editedGroup << " of object " << state.editedOwner << "\n";
-  Extensions::Entry* entry = nullptr;
-  if (IProviderSpecialGroups* groups = SpecialGroupsOf(s, state.editedOwner, &entry)) {
-    ModuleScope scope(s.host, entry->module);
-    if (auto* hooks = dynamic_cast<ISpecialGroupsHooks*>(groups))
-      hooks->OnEnterGroup(Document::HandleOf(state.editedOwner), Document::HandleOf(state.editedGroup));
-  }
   return 0;
 }
 
@@ -385,7 +388,7 @@ int CmdExitGroup(Session& s, const std::vector<std::string>&) {
   const ObjectId owner = state.editedOwner, group = state.editedGroup;
   state.editedGroup = state.editedOwner = 0;
   Extensions::Entry* entry = nullptr;
-  if (IProviderSpecialGroups* groups = owner ? SpecialGroupsOf(s, owner, &entry) : nullptr) {
+  if (IProviderSpecialGroups* groups = owner ? SpecialGroupsOf(s.host, owner, &entry) : nullptr) {
     ModuleScope scope(s.host, entry->module);
     if (auto* hooks = dynamic_cast<ISpecialGroupsHooks*>(groups))
       hooks->OnExitGroup(Document::HandleOf(owner), Document::HandleOf(group));

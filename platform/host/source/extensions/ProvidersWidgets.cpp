@@ -132,6 +132,12 @@ bool WidgetList::AddParamWidget(uint32_t id, const TXString& paramName) {
   return true;
 }
 
+bool WidgetList::AddParamWidget(uint32_t id, const TXString& paramName, const TXString& label) {
+  if (!AddParamWidget(id, paramName)) return false;
+  Find(id)->text = Text(label);
+  return true;
+}
+
 bool WidgetList::SetWidgetText(uint32_t id, const TXString& text) {
   HostWidget* w = Find(id);
   if (!w) return false;

@@ -28,19 +28,42 @@ int CmdEditSpecialGroup(Session& s, const std::vector<std::string>& args) {
   auto* groups = entry ? dynamic_cast<IProviderSpecialGroups*>(Extensions::Of(s.host).EventSink(*entry, IID_IProviderSpecialGroups))
                        : nullptr;
   // The host edits the profile group unless the provider takes or refuses
-  // the edit; the path only when the provider allows it.
+  // the edit; the path only when the provider allows it. A provider that
+  // lets the request through and has not finished it (its out flag clear)
+  // is asked once whether the object changed: its edit left the group to
+  // the host then. A group the provider entered itself (another object's,
+  // as the style that owns the layout) stays the edited one.
   bool hostEdits = !path;
+  bool askedChanged = false, changed = false;
   if (groups) {
     ModuleScope scope(s.host, entry->module);
-    hostEdits = path ? groups->CanEditPath() : groups->OnEditGroup(object);
+    if (path) {
+      hostEdits = groups->CanEditPath();
+    } else {
+      const auto* current = s.host.SDK().Get<YDFC::SDKOps::GetCurrentContainer>();
+      const KDObjectHandle context = current ? (*current)() : nullptr;
+      bool finished = false;
+      hostEdits = groups->OnEditGroup(object, context, finished) && !finished;
+      if (hostEdits) {
+        askedChanged = true;
+        changed = hostEdits = groups->HasGroupChanged();
+      }
+      const KDObjectHandle now = current ? (*current)() : nullptr;
+      const Object* g = now != context && s.host.Doc().IsValid(now) ? s.host.Doc().Get(now) : nullptr;
+      if (hostEdits && g && g->type == kGroupNode) {
+        s.out << "the object's provider entered group " << g->id << "\n";
+        return 0;
+      }
+    }
   }
   if (!hostEdits) {
     s.out << (path ? "the object's provider keeps its path\n" : "the object's provider took the edit\n");
     // The provider says once whether its edit changed the object.
-    if (groups) {
+    if (groups && !askedChanged) {
       ModuleScope scope(s.host, entry->module);
-      if (groups->HasGroupChanged()) s.out << "the object's provider changed it\n";
+      changed = groups->HasGroupChanged();
     }
+    if (changed) s.out << "the object's provider changed it\n";
     return 0;
   }
   KDObjectHandle group = nullptr;
@@ -53,9 +76,14 @@ int CmdEditSpecialGroup(Session& s, const std::vector<std::string>& args) {
     group = profileOf ? profileOf(object, 0) : nullptr;
   }
   const auto* enter = s.host.SDK().Get<YDFC::SDKOps::EnterGroup>();
-  if (!group || !enter || !(*enter)(group)) {
+  if (!group || !enter) {
     s.Fail(path ? "edit-special-group: the object has no path" : "edit-special-group: the object has no profile group");
     return 1;
+  }
+  // The provider's on-enter step may keep the host out of the group.
+  if (!(*enter)(group)) {
+    s.out << "the object's provider kept the host out of its group\n";
+    return 0;
   }
   s.out << "editing the " << (path ? "path" : "profile group") << " of " << args[0] << "\n";
   return 0;

@@ -6,6 +6,17 @@
 
 namespace {
 
+TEST_F(CatalogueTest, TheDefaultClassIsTheClassTheUserWorksIn) {
+  const auto* answer = host.SDK().Get<YDFC::SDKOps::GetDefaultClassIndex>();
+  ASSERT_NE(answer, nullptr);
+  doc().NewClass(u"Walls");
+  int32_t walls = doc().ClassIndexOf(u"Walls");
+  ASSERT_NE(walls, JD_GetActiveClass(cb));
+  EXPECT_EQ((*answer)(), JD_GetActiveClass(cb));
+  JD_SetActiveClass(cb, walls);
+  EXPECT_EQ((*answer)(), walls);
+}
+
 TEST_F(CatalogueTest, ObjectAttributesFollowTheirClassUntilSetExplicitly) {
   ydhost::ObjectId cls = doc().NewClass(u"Walls");
   int32_t index = doc().ClassIndexOf(u"Walls");

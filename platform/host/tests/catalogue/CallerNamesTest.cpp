@@ -264,6 +264,11 @@ TEST_F(CatalogueTest, RoutinesUnderTheCallersNamesAreTheCatalogues) {
   EXPECT_FALSE(JD_GetHostUpdating(cb));
   JD_SetHostUpdating(cb, true);
   EXPECT_TRUE(JD_Routine175(cb));
+  JD_SetHostSwitch(cb, false);
+  EXPECT_FALSE(JD_GetHostSwitch(cb));
+  EXPECT_FALSE(JD_Routine175(cb));
+  JD_SetHostSwitch(cb, true);
+  EXPECT_TRUE(JD_GetHostSwitch(cb));
 
   // The conversion to 3D polygons is the wide operation's, as a routine.
   KDObjectHandle wall = JD_CreateWall(cb, P(0, 0), P(500, 0), 20);

@@ -16,6 +16,16 @@ namespace {
 
 namespace Op = YDFC::SDKOps;
 
+// An operation's name, the slot its row carries and the slot it should.
+struct SlotRow {
+  const char* name;
+  int slot, expected;
+};
+template <size_t N>
+void ExpectSlots(const SlotRow (&rows)[N]) {
+  for (const SlotRow& r : rows) EXPECT_EQ(r.slot, r.expected) << r.name;
+}
+
 class DataTagRowsTest : public CatalogueTest {
  protected:
   KDObjectHandle Sheet() { return ydhost::Document::HandleOf(doc().NewLayer(u"Sheet 1", 2).id); }
@@ -23,11 +33,7 @@ class DataTagRowsTest : public CatalogueTest {
 };
 
 TEST_F(DataTagRowsTest, EveryViewportRowSitsAtItsSlot) {
-  struct Row {
-    const char* name;
-    int slot, expected;
-  };
-  const Row rows[] = {
+  const SlotRow rows[] = {
       {Op::GetViewportGroupOfKind::opName, Op::GetViewportGroupOfKind::wideSlot, 754},
       {Op::SetViewportLayerState::opName, Op::SetViewportLayerState::wideSlot, 800},
       {Op::ClearViewportMark::opName, Op::ClearViewportMark::wideSlot, 698},
@@ -55,7 +61,7 @@ TEST_F(DataTagRowsTest, EveryViewportRowSitsAtItsSlot) {
       {Op::SetLayerScale::opName, Op::SetLayerScale::wideSlot, 642},
       {Op::GetObjectClass::opName, Op::GetObjectClass::wideSlot, 227},
   };
-  for (const Row& r : rows) EXPECT_EQ(r.slot, r.expected) << r.name;
+  ExpectSlots(rows);
 }
 
 TEST_F(DataTagRowsTest, AViewportsListsKeepTheirEntriesInOrder) {
@@ -292,6 +298,78 @@ TEST_F(DataTagRowsTest, AScriptVariableSetAsAVariantIsSetAsItsNumber) {
   EXPECT_EQ(engine->SetVariableValue(TXString("IsNotSymbol"), YDVariant(true)), 0);
   EXPECT_EQ(engine->SetVariableValue(TXString(), YDVariant(true)), 1) << "an unnamed value is refused";
   engine->Release();
+}
+
+// The data tag's numbered operations carry the host's slot numbers, its
+// second names those of the operations they are.
+TEST_F(DataTagRowsTest, TheTagsNumberedOperationsCarryTheirSlots) {
+  const SlotRow rows[] = {
+      {Op::GetFirstAuxObject::opName, Op::GetFirstAuxObject::wideSlot, 246},
+      {Op::GetModifierKeys::opName, Op::GetModifierKeys::wideSlot, 980},
+      {Op::GetPlanarRefMatrix::opName, Op::GetPlanarRefMatrix::wideSlot, 1268},
+      {Op::EnterGroup::opName, Op::EnterGroup::wideSlot, 2003},
+      {Op::DeleteTextChars::opName, Op::DeleteTextChars::wideSlot, 815},
+      {Op::SetTextChars::opName, Op::SetTextChars::wideSlot, 813},
+      {Op::ScaleObject::opName, Op::ScaleObject::wideSlot, 774},
+      {Op::MoveObject3D::opName, Op::MoveObject3D::wideSlot, 767},
+      {Op::GetObjectDescription::opName, Op::GetObjectDescription::wideSlot, 1686},
+      {Op::GetNameByIndex::opName, Op::GetNameByIndex::wideSlot, 693},
+      {Op::GetWallStyle::opName, Op::GetWallStyle::wideSlot, 55},
+      {Op::ParseAngle::opName, Op::ParseAngle::wideSlot, 1000},
+      {Op::ParseDimension::opName, Op::ParseDimension::wideSlot, 265},
+      {Op::GetLayerViewProjection::opName, Op::GetLayerViewProjection::wideSlot, 1007},
+      {Op::GetClassVisibilityInViewport::opName, Op::GetClassVisibilityInViewport::wideSlot, 752},
+      {Op::GetLayerVisibilityInViewport::opName, Op::GetLayerVisibilityInViewport::wideSlot, 756},
+      {Op::SetListBrowserFlag563::opName, Op::SetListBrowserFlag563::wideSlot, 563},
+  };
+  ExpectSlots(rows);
+}
+
+// A layer's projection under the placement's name follows the layer's view.
+TEST_F(DataTagRowsTest, TheLayerViewProjectionIsTheLayersProjection) {
+  KDObjectHandle layer = ydhost::Document::HandleOf(doc().NewLayer(u"Model").id);
+  EXPECT_EQ(Wide<Op::GetLayerViewProjection>(host)(layer), 6);
+  JD_SetLayerView(cb, layer, 2, false, false);
+  EXPECT_EQ(Wide<Op::GetLayerViewProjection>(host)(layer), 2);
+  EXPECT_EQ(Wide<Op::GetLayerViewProjection>(host)(layer), Wide<Op::GetLayerProjection>(host)(layer));
+}
+
+// A viewport's class and layer readings under the collector's names are the
+// viewport's own.
+TEST_F(DataTagRowsTest, AViewportsVisibilitiesUnderTheCollectorsNames) {
+  KDObjectHandle vp = NewViewport();
+  ASSERT_NE(vp, nullptr);
+  doc().NewClass(u"Doors");
+  const int32_t doors = doc().ClassIndexOf(u"Doors");
+  ASSERT_TRUE(Wide<Op::SetViewportClassVisibility>(host)(vp, doors, 1));
+  int16_t visibility = -5;
+  ASSERT_TRUE(Wide<Op::GetClassVisibilityInViewport>(host)(vp, doors, visibility));
+  EXPECT_EQ(visibility, 1);
+  EXPECT_FALSE(Wide<Op::GetClassVisibilityInViewport>(host)(vp, doc().LastClassIndex() + 1, visibility));
+
+  KDObjectHandle model = ydhost::Document::HandleOf(doc().NewLayer(u"Model").id);
+  ASSERT_TRUE(Wide<Op::SetViewportLayerState>(host)(vp, model, 2));
+  int16_t state = -5;
+  ASSERT_TRUE(Wide<Op::GetLayerVisibilityInViewport>(host)(vp, model, state));
+  EXPECT_EQ(state, 2);
+  KDObjectHandle locus = JD_CreateLocus(cb, P(0, 0));
+  EXPECT_FALSE(Wide<Op::GetLayerVisibilityInViewport>(host)(locus, model, state)) << "no viewport";
+}
+
+// The settings dialog's list option before a refill is the list option 563,
+// and the dialog text width is the host's width of the text.
+TEST_F(DataTagRowsTest, TheSettingsDialogsListOptionAndTextWidth) {
+  const int32_t d = JD_CreateLayoutDialog(cb, TXString("Tags"), true, TXString("OK"), TXString("Cancel"));
+  JD_CreateListBrowser(cb, d, 8, 40, 10);
+  EXPECT_EQ(Wide<Op::SetListBrowserFlag563>(host)(d, 8, 3), 1);
+  ydhost::UIListBrowser* list = ydhost::UIModel::Of(host).List(d, 8);
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->flags[563], 3);
+  EXPECT_EQ(Wide<Op::SetListBrowserFlag563>(host)(d, 8, 0), 1);
+  EXPECT_EQ(list->flags[563], 0);
+  EXPECT_EQ(Wide<Op::MeasureLayoutText>(host)(TXString("Width")), 5);
+  EXPECT_EQ(Wide<Op::MeasureLayoutText>(host)(TXString("Width")),
+            Wide<Op::GetTextWidthForDialog>(host)(TXString("Width")));
 }
 
 }  // namespace

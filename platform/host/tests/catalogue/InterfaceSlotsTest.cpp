@@ -8,6 +8,8 @@
 #include "HostFiling.h"
 #include "IFontoutlineConv.h"
 #include "IObjectDirection.h"
+#include "IParametricChoiceService.h"
+#include "IToolFeedbackObjects.h"
 #include "IYDUnknown.h"
 #include "ydfc/math/IPolygonDefinition.h"
 
@@ -84,6 +86,24 @@ TEST(InterfaceSlotsTest, ShapeServiceOperationsSitAtTheirSlots) {
   EXPECT_EQ(SlotOf(&IRoundRectShape::GetSideLengths), 15);
   EXPECT_EQ(SlotOf(&IRoundRectShape::SetSideLengths), 16);
   EXPECT_EQ(SlotOf(&IRoundRectShape::UpdateObject), 17);
+}
+
+// The plug-in object types and their parameters at 50 and 51, the script
+// progress at 27 and the resource folders at 30.
+TEST(InterfaceSlotsTest, PluginObjectDefinitionOperationsSitAtTheirSlots) {
+  using D = IPluginObjectDefinitionService;
+  EXPECT_EQ(SlotOf(&D::GetChoices), 3);
+  EXPECT_EQ(SlotOf(&D::SetScriptProgressShown), 27);
+  EXPECT_EQ(SlotOf(&D::GetFolderPath), 30);
+  EXPECT_EQ(SlotOf(&D::GetObjectTypes), 50);
+  EXPECT_EQ(SlotOf(&D::GetTypeParameters), 51);
+}
+
+// The feedback pool hands out an object at 3 and clears at 9.
+TEST(InterfaceSlotsTest, FeedbackPoolOperationsSitAtTheirSlots) {
+  using F = Yardlow::Extension::IFeedbackObjects;
+  EXPECT_EQ(SlotOf(&F::GetObject), 3);
+  EXPECT_EQ(SlotOf(&F::ClearAll), 9);
 }
 
 }  // namespace

@@ -63,6 +63,26 @@ TEST_F(CatalogueTest, ModeBarButtonHelpTextsAreTheModeBarHelpTexts) {
       << log.str();
 }
 
+TEST_F(CatalogueTest, APopupGroupsChoiceIsTheGroupsModeBarText) {
+  const int32_t group = Wide<Op::AddModeBarPullDown>(host)(TXString("Sets"));
+  ASSERT_GE(group, 1);
+  Wide<Op::AddModeBarPullDownItem>(host)(int16_t(group), TXString("One"));
+  EXPECT_EQ(Wide<Op::SetModeBarPopupText>(host)(int16_t(group), TXString("Two")), 1);
+  TXString popup, text;
+  Wide<Op::GetModeBarPopupText>(host)(popup, int16_t(group));
+  Wide<Op::GetModeBarText>(host)(text, int16_t(group));
+  EXPECT_EQ(popup, TXString("Two"));
+  EXPECT_EQ(text, TXString("Two"));
+  Wide<Op::SetModeBarText>(host)(int16_t(group), TXString("Three"));
+  Wide<Op::GetModeBarPopupText>(host)(popup, int16_t(group));
+  EXPECT_EQ(popup, TXString("Three"));
+  // A group the bar does not have is not set and reads nothing.
+  EXPECT_EQ(Wide<Op::SetModeBarPopupText>(host)(int16_t(group + 5), TXString("Four")), 0);
+  TXString none;
+  Wide<Op::GetModeBarPopupText>(host)(none, int16_t(group + 5));
+  EXPECT_TRUE(none.IsEmpty());
+}
+
 TEST_F(CatalogueTest, PathAndExtrusionRoutineNamesCarryTheCatalogueNumbers) {
   EXPECT_EQ(Info::SetObjectHighlight::selector, 671);
   EXPECT_EQ(Info::GetCurvePieceKnotCount::selector, 689);
@@ -221,6 +241,18 @@ TEST_F(LinkedRowsTest, TheOffsettersPathAndWallJoinNamesAnswerAsTheHostsRows) {
   EXPECT_NEAR(obj(b)->verts[0].pt.y, 0, 1e-9);
   // A wall is not joined to itself.
   EXPECT_FALSE(JD_JoinWalls(cb, a, a, P(0, 0), P(0, 0), 2, false, false));
+}
+
+// The tools' mode-bar group switch is the wide interface's: the host
+// switches the running tool's group (1-based) as the interaction lists it.
+TEST_F(LinkedRowsTest, TheModeBarGroupSwitchUnderTheToolsNameIsTheWideInterfaces) {
+  std::ostringstream log;
+  ydhost::Session session(host, log, YD_PLUGIN_DIR, std::string(YD_BINARY_DIR));
+  JD_EnableModeBarGroup(nullptr, 2, true);
+  JD_EnableModeBarGroup(cb, 3, true);
+  JD_EnableModeBarGroup(cb, 4, false);
+  ASSERT_EQ(session.RunLine("interaction"), 0);
+  EXPECT_EQ(log.str(), "mode bar group 3 on\nmode bar group 4 off\n");
 }
 
 TEST_F(LinkedRowsTest, AnyObjectWrapperTakesAnotherObjectIntoItsContainer) {

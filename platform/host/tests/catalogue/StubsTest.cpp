@@ -71,8 +71,11 @@ const int32_t kNamedTwice[] = {29,   325,  266,  267,  1095, 1096, 1239, 1240, 9
                                658,
                                // the path, extrusion and wall-symbol objects' names
                                671,  689,  691,  863,  868,  678,  273,  45};
-// Of those, the routines known under a third name as well.
-const int32_t kNamedThrice[] = {174, 551};
+// Of those, the routines known under a third name as well (the host
+// switch of the object finder's scan is a third name of 175).
+const int32_t kNamedThrice[] = {174, 551, 175};
+// And under a fourth: the host switch the object finder turns off.
+const int32_t kNamedFourTimes[] = {174};
 
 TEST_F(CatalogueTest, EveryRowHasItsSelectorAndTheCatalogueSize) {
   size_t rows = 0;
@@ -91,12 +94,15 @@ TEST_F(CatalogueTest, EveryRowHasItsSelectorAndTheCatalogueSize) {
     EXPECT_TRUE(count == 1 || selector == 82 || selector == 102 || (selector == 382 && count == 3) ||
                 (count == 3 && std::find(std::begin(kNamedThrice), std::end(kNamedThrice), selector) !=
                                    std::end(kNamedThrice)) ||
+                (count == 4 && std::find(std::begin(kNamedFourTimes), std::end(kNamedFourTimes), selector) !=
+                                   std::end(kNamedFourTimes)) ||
                 (count == 2 && std::find(std::begin(kNamedTwice), std::end(kNamedTwice), selector) !=
                                    std::end(kNamedTwice)))
         << selector << " has " << count << " stubs";
   // The catalogue's rows, the twelve explicit call-back wrappers beside the
   // refresh helpers, the rows named above and the text size's third form.
-  EXPECT_EQ(rows, 1157u + 12u + std::size(kOutsideNumbering) + std::size(kNamedTwice) + std::size(kNamedThrice) + 1u);
+  EXPECT_EQ(rows, 1157u + 12u + std::size(kOutsideNumbering) + std::size(kNamedTwice) + std::size(kNamedThrice) +
+                      std::size(kNamedFourTimes) + 1u);
   EXPECT_EQ(ydhost::RoutineTable::StubName(82), "JD_Routine82");
   EXPECT_EQ(ydhost::RoutineTable::StubName(0), "JD_GetObjectBounds");
 }

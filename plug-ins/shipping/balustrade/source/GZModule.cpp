@@ -365,7 +365,7 @@ class TGZRegenSink : public YDParametric_EventSink {
 class CProvideSpecialGroups : public YCOMImpl<IProviderSpecialGroups> {
  public:
   explicit CProvideSpecialGroups(IYDUnknown* owner) : YCOMImpl(owner) {}
-  bool OnEditGroup(KDObjectHandle) override {
+  bool OnEditGroup(KDObjectHandle, KDObjectHandle, bool&) override {
     gz_alert(gHostCallBack, 20, 21);
     return false;
   }

@@ -83,7 +83,10 @@ TEST_F(SpecialGroupTest, YesNoQueriesInOrder) {
   const Row rows[] = {
       {"asks before exit", [](I* g, KDObjectHandle) { return g->AsksBeforeExit(); }, false, 0, 0},
       {"group changed", [](I* g, KDObjectHandle) { return g->HasGroupChanged(); }, false, 0, 0},
-      {"edit group", [](I* g, KDObjectHandle o) { return g->OnEditGroup(o); }, false, 20, 21},
+      {"edit group", [](I* g, KDObjectHandle o) {
+         bool hostEnters = false;
+         return g->OnEditGroup(o, nullptr, hostEnters);
+       }, false, 20, 21},
       {"edit path", [](I* g, KDObjectHandle) { return g->CanEditPath(); }, false, 18, 19},
       {"exit group", [](I* g, KDObjectHandle) { return g->CanExitGroup(); }, true, 0, 0},
       {"keeps selection", [](I* g, KDObjectHandle) { return g->KeepsGroupSelection(); }, false, 0, 0},

@@ -356,8 +356,8 @@ TEST_F(EditDataTest, TheChooseComponentDialogAsksUntilAChoiceIsRememberedThenThe
 }
 
 // The host asked to edit the tag's layout: the tag asks what to edit. The
-// layout is left to the host; data are edited by the tag, which then
-// regenerates itself.
+// layout is left to the host, which prepares it before it enters; data are
+// edited by the tag, which then regenerates itself.
 TEST_F(EditDataTest, EditingTheTagsSpecialGroupAsksWhatToEdit) {
   TagWithFields();
   sessionOutput.clear();
@@ -370,9 +370,8 @@ TEST_F(EditDataTest, EditingTheTagsSpecialGroupAsksWhatToEdit) {
   Session("dialog-script for EditTagData set 3000 Pantry; ok");
   const size_t reset = host->Log().Count("ISDK::ResetObject");
   Session("edit-special-group tag");
-  EXPECT_NE(sessionOutput.find("the object's provider took the edit\nthe object's provider changed it\n"),
-            std::string::npos)
-      << sessionOutput;
+  EXPECT_NE(sessionOutput.find("the object's provider took the edit\n"), std::string::npos) << sessionOutput;
+  EXPECT_EQ(sessionOutput.find("editing the profile group"), std::string::npos) << sessionOutput;
   EXPECT_EQ(RoomField("Name"), "Pantry");
   EXPECT_EQ(host->Log().Count("ISDK::ResetObject") - reset, 1u);
   // A cancelled edit changes nothing.
@@ -383,6 +382,16 @@ TEST_F(EditDataTest, EditingTheTagsSpecialGroupAsksWhatToEdit) {
   EXPECT_NE(sessionOutput.find("the object's provider took the edit"), std::string::npos) << sessionOutput;
   EXPECT_EQ(sessionOutput.find("changed it"), std::string::npos) << sessionOutput;
   EXPECT_EQ(RoomField("Name"), "Pantry");
+  // An empty layout: its placeholder goes when the host enters it.
+  KDObjectHandle empty = Tag("empty", 6000);
+  KDObjectHandle emptyLayout = JD_GetCustomObjectProfileGroup(gHostCallBack, empty);
+  ASSERT_NE(gSDK->GetFirstMemberObject(emptyLayout), nullptr);
+  sessionOutput.clear();
+  Session("dialog-script for ChooseTagComponent select 6 1; ok");
+  Session("edit-special-group empty");
+  EXPECT_NE(sessionOutput.find("editing the profile group of empty"), std::string::npos) << sessionOutput;
+  EXPECT_EQ(gSDK->GetFirstMemberObject(emptyLayout), nullptr);
+  Session("exit-group");
 }
 
 // An incrementing row takes its start, increment and next value from its

@@ -158,6 +158,12 @@ TEST_F(UnitsServiceTest, FormattingChoosesStylesNearZeroTextsAndNames) {
   EXPECT_EQ(Format(11, 5), "");
   EXPECT_EQ(AsModule([&] { return Utf8(u.GetUnitName(11)); }), "");
   EXPECT_EQ(AsModule([&] { return u.ToUnit(11, 5); }), 0);
+  // The conversion by kind under its callers' name is the same one.
+  EXPECT_EQ(AsModule([&] { return u.ConvertToUnit(11, 5); }), 0);
+  EXPECT_EQ(AsModule([&] { return u.ConvertToUnit(kUnitPressure, 310.264); }),
+            AsModule([&] { return u.ToUnit(kUnitPressure, 310.264); }));
+  EXPECT_EQ(AsModule([&] { return u.ConvertToUnit(kUnitPressure, 310.264); }),
+            AsModule([&] { return u.PressureToUnit(0, 310.264); }));
   EXPECT_EQ(AsModule([&] { return Utf8(u.GetUnitName(kUnitPressure)); }), "kPa");
 }
 
@@ -203,6 +209,9 @@ TEST_F(UnitsServiceTest, ParsingTakesUnitNamesThenTheHostParsers) {
   EXPECT_EQ(AsModule([&] { return u.ParseValue(kUnitAngleDeg, ""); }), 0);
   EXPECT_EQ(AsModule([&] { return u.ParseValue(kUnitAngleDeg, "90"); }), 90);
   EXPECT_EQ(AsModule([&] { return u.ParseValue(12, "90"); }), 0);
+  // A pipe size read as a length is a size.
+  EXPECT_NEAR(AsModule([&] { return u.ParseLength(2, "3"); }), 76.2, 1e-9);
+  EXPECT_NEAR(AsModule([&] { return u.ParseLength(0, "3 in"); }), 76.2, 1e-9);
 }
 
 TEST_F(UnitsServiceTest, UnitsFileRulesAndAlternatives) {

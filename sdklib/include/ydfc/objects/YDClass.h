@@ -103,6 +103,10 @@ class YDClass {
   void SetUseAttributes(bool use) const;
   int16_t GetShortValue() const;
   void SetShortValue(int16_t value) const;
+  // A class's short value is its visibility (0 shown, -1 hidden):
+  // the same routines under the names the automatic classes use.
+  int16_t GetVisibility() const { return GetShortValue(); }
+  void SetVisibility(int16_t value) const { SetShortValue(value); }
   YDClassAttr GetClassAttr() const { return YDClassAttr(fIndex); }
   // The text of the class definition; empty when there is none.
   TXString GetClassText() const;

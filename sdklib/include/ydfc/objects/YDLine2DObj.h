@@ -78,6 +78,11 @@ class YDArcObj : public YDObject {
   double GetRadius() const;
   void GetRadii(double& rx, double& ry) const;
   void GetArcGeometry(YDPoint2D& center, double& start, double& sweep, double& rx, double& ry) const;
+  // The same read (routine 224, the centre preset unset) under the name its
+  // callers in the irrigation network give it.
+  void GetArcInfo(YDPoint2D& center, double& start, double& sweep, double& rx, double& ry) const {
+    GetArcGeometry(center, start, sweep, rx, ry);
+  }
   void SetArcAngles(double start, double sweep);
   int32_t SetArc(const YDArc2D& arc);
   static bool IsArcObject(KDObjectHandle h);

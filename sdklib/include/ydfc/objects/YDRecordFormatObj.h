@@ -50,6 +50,10 @@ class YDRecordFormatObj : public YDObject {
   void SetFormatOption(bool option);
   bool GetFormatVariable900() const;
   void SetFormatVariable900(bool value);
+  // The same two calls under the names the irrigation data model uses for
+  // them: host format operation 9, and object variable 900 of the format.
+  void SetFormatFlag9(bool option) { SetFormatOption(option); }
+  void SetObjectVariable900(bool value) { SetFormatVariable900(value); }
   bool GetFormatStateFlag() const;
   // False for the formats the host keeps out of its record lists, and for
   // the IFC kinds.

@@ -62,6 +62,9 @@ class YDTextBlockObj : public YDObject {
   int32_t GetCharIndexAtPoint(const YDPoint2D& pt) const;
   void GetTextBoxCorners(WorldPt out[4]) const;
   void GetBoxCorners(WorldPt out[4]) const { GetTextBoxCorners(out); }
+  // The same four corners under the name the irrigation network's finder
+  // gives them.
+  void GetTextBounds(WorldPt out[4]) const { GetTextBoxCorners(out); }
   static bool IsTextBlockObject(KDObjectHandle h);
   static TXString GetLineBreak();
 

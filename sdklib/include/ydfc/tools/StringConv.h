@@ -53,6 +53,9 @@ class YDStringConv {
   // conversion's own account reads it as an area through the host's area
   // parser, and that one defines it.
   double GetAreaValue() const;
+  // The same read under the name the area fields of the irrigation dialogs
+  // give it; the conversion's own name is GetAreaValue.
+  double GetArea() const { return GetAreaValue(); }
   // Formats the held number even when a text is held.
   TXString GetAreaText(bool asIs) const;
   TXString GetAreaTextWithUnits(int16_t areaUnitCode, int16_t precision) const;

@@ -65,6 +65,8 @@ class CWidgetsEditProvider {
 
   CWidget AddParamWidget(uint32_t id, const TXString& paramName);
   CWidget AddParamWidget(const TXString& key, const TXString& paramName);
+  // A parameter's widget under the given label.
+  CWidget AddParamWidget(uint32_t id, const TXString& paramName, const TXString& label);
   CWidget AddWidget(uint32_t id, uint32_t kind, const TXString& text);
   CWidget AddWidget(const TXString& key, uint32_t kind, const TXString& text);
   CWidget AddNamedWidget(uint32_t id, uint32_t kind, const TXString& name, const TXString& text);

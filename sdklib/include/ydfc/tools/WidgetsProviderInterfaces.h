@@ -84,6 +84,11 @@ class YD_EXPORT_TYPE IWidgetProvider {
   // Every widget of the list goes; the records handed out before are gone
   // with them.
   virtual void RemoveAllWidgets() {}
+  // A parameter's widget, as the two-argument form, under the given label in
+  // place of the host's label for the parameter.
+  virtual bool AddParamWidget(uint32_t id, const TXString& paramName, const TXString& label) {
+    return AddParamWidget(id, paramName) && SetWidgetText(id, label);
+  }
   // The text (label) of a widget replaced; false for an id it does not know.
   virtual bool SetWidgetText(uint32_t id, const TXString& text) { return false; }
   // The text a widget holds for an object the pane shows (what the user

@@ -55,6 +55,9 @@ class CStandardEditTextBoxDlg : public YDDialog {
 
   void SetReadOnly(bool readOnly) { fReadOnly = readOnly; }
   void SetAllowEmpty(bool allowEmpty) { fAllowEmpty = allowEmpty; }
+  // The same switch under the name the irrigation lists give it: false
+  // validates the entry, so OK stays disabled while it is empty.
+  void SetNoValidation(bool noValidation) { SetAllowEmpty(noValidation); }
   void SetLabels(const TXString& label1, const TXString& label2, const TXString& label3);
 
   void SetValue(double v) { fValues[0].real = v; }

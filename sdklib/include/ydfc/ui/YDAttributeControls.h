@@ -216,6 +216,8 @@ class YDChooseClassPopupCtrl : public YDChooserCtrl, public YDClassChoiceOps {
   // not list is neither added nor selected. The chooser's account defines
   // it.
   void SelectClassByName(const TXString& name) { SelectClass(name); }
+  // Appends a class name as an entry, with no image.
+  void AddClassChoice(const TXString& name) { AddChoice(name); }
   // The host brings the chooser's classes up to date (after entries of the
   // plug-in's own were added).
   void Refresh() { (void)GetChoiceCount(); }

@@ -204,6 +204,9 @@ class YDDialog : public YDControlsContainer {
   virtual void AddBelowControl(YDControl& reference, YDControl& control, int16_t indent, int16_t spacing);
   virtual void AddRightControl(YDControl& reference, YDControl& control, int16_t indent, int16_t spacing);
   virtual void UpdateData(bool toControls);
+  // The dialog's own form: with a control, that control alone. Callers that
+  // write UpdateData (direction, control to leave out) mean every bound
+  // control but that one: UpdateDataExcept, or the form with the option below.
   virtual void UpdateData(bool toControls, TControlID id);
   virtual void UpdateDataExcept(bool toControls, TControlID id);
   // With the option set, every bound control but the given one in that
@@ -323,6 +326,9 @@ class YDDialog : public YDControlsContainer {
   void AddSavedTabSelection(TControlID tabControl, const TXString& name);
   // The same remembered pane of a tab control under its other name.
   void AddSavedPaneControl(TControlID tabControl, const TXString& name) { AddSavedTabSelection(tabControl, name); }
+  // And under the name of a saved control value: the selected pane is the
+  // value a tab control keeps.
+  void AddSavedControlValue(TControlID tabControl, const TXString& name) { AddSavedTabSelection(tabControl, name); }
   TSavedValueMapper GetSavedSelectionMapper(TControlID listBox, TControlID swapControl) const;
   const ShortRect& GetSavedRect() const { return fSavedRect; }
 

@@ -45,6 +45,8 @@ class YDListBrowserColumn {
   bool Set1038(int32_t v);
   int32_t Get1039() const;
   bool Set1036(const TXString& a, const TXString& b);
+  // The header's tool tip (routine 1036): its text and its second text.
+  bool SetHeaderToolTip(const TXString& text, const TXString& second) { return Set1036(text, second); }
   bool Get1037(TXString& a, TXString& b) const;
   void Set945(uint16_t v);
   void Set943(uint16_t v);
@@ -68,6 +70,9 @@ class YDListBrowserColumn {
   // The settings passed through to the host as they stand, by the number of
   // the host routine or slot that takes them.
   void Setting931(int32_t value) { Set931(value); }
+  // The column's type (routine 931, nothing sent for type 1) under the name
+  // the irrigation lists give it.
+  void SetColumnType(int16_t type) { Set931(type); }
   void Setting945(uint16_t value) { Set945(value); }
   void Setting943(uint16_t value) { Set943(value); }
   bool Setting1116() const { return Get1116(); }

@@ -75,7 +75,7 @@ IIFCSupport* QueryCachedIFCSupport() { return QueryCached(&gIFCSupport, IID_IIFC
 IIFCSupport* QueryCachedInterface_E2B50992(IIFCSupport** cache) { return QueryCached(cache, IID_IIFCSupport); }
 IIFCSupport* QueryCachedInterface_E2B50992_2(IIFCSupport** cache) { return QueryCached(cache, IID_IIFCSupport); }
 Yardlow::Extension::IDatamarkSupport* QueryCachedInterface_94FEF6A6(Yardlow::Extension::IDatamarkSupport** cache) {
-  return QueryCached(cache, IID_IDatamarkSupport);
+  return QueryCached(cache ? cache : &gDatamarkSupport, IID_IDatamarkSupport);
 }
 Yardlow::Extension::IDatamarkSupport* QueryCachedInterface_94FEF6A6_2(
     Yardlow::Extension::IDatamarkSupport** cache) {

@@ -81,7 +81,7 @@ class ExtObjThreadleNode_SpecialGroups final : public YCOMImpl<IProviderSpecialG
                                          : "specialGroups_contextmenuPD_profile_str");
   }
 
-  bool OnEditGroup(KDObjectHandle object) override {
+  bool OnEditGroup(KDObjectHandle object, KDObjectHandle, bool&) override {
     Data::CNodeDataAccessorContext scope;
     Controller::CNodeParamExecution(object).EditNode();
     return false;

@@ -58,6 +58,12 @@ CWidget CWidgetsEditProvider::AddParamWidget(uint32_t id, const TXString& paramN
   return GetWidget(id);
 }
 
+CWidget CWidgetsEditProvider::AddParamWidget(uint32_t id, const TXString& paramName, const TXString& label) {
+  if (!fWidgets) return CWidget();
+  fWidgets->AddParamWidget(id, paramName, label);
+  return GetWidget(id);
+}
+
 CWidget CWidgetsEditProvider::AddWidget(uint32_t id, uint32_t kind, const TXString& text) {
   if (!fWidgets) return CWidget();
   fWidgets->AddWidget(id, kind, text);

@@ -626,21 +626,26 @@ class CObjDatamark_SpecialGroups final : public CProvider<IProviderSpecialGroups
   void GetExitText(int32_t index, TXString& out) override {
     out = TXString(TXModuleStringResource(Data::kObjectStrings, index == 0 ? "ExitEditGeometryStr0" : index == 1 ? "ExitEditGeometryStr1" : "ExitEditGeometryStr2", 1));
   }
-  // The placeholder locus of an empty layout goes once the user draws in it.
-  void OnEnterGroup(KDObjectHandle, KDObjectHandle group) override { Utilities::RemoveProfileGroupMarker(group); }
+  // Before the host enters the tag's layout, the placeholder locus of an
+  // empty layout goes. RemoveProfileGroupMarker is the step its callers
+  // also know as PrepareLayoutEditing; the two accounts name it apart.
+  bool OnEnterGroup(KDObjectHandle tag) override {
+    Utilities::RemoveProfileGroupMarker(gSDK->GetCustomObjectProfileGroup(tag));
+    return true;
+  }
   // The user asked the host to edit the tag's layout: the tag's edit flow
-  // asks what to edit, every choice asked and every switch on. The layout
-  // is left to the host (the flow's enter-group flag is the answer: this
-  // hook's out flag and its result are one value here); data are edited
-  // here, the edit regenerates the tag itself, and the tag counts as
-  // changed until the host asks once.
-  bool OnEditGroup(KDObjectHandle tag) override {
+  // asks what to edit, every choice asked and every switch on. Data are
+  // edited (and the tag regenerated) by the flow; a layout edit is left to
+  // the host, which the flow's out flag tells through the tag-changed
+  // query. EditDatamark is the flow its callers also know as EditTag; the
+  // two accounts name it apart.
+  bool OnEditGroup(KDObjectHandle tag, KDObjectHandle, bool& finished) override {
+    finished = false;
     fTagChangedOnExit = false;
     if (!Data::IsDatamark(tag)) return true;
-    bool enterGroup = false;
     int result = 0;
-    fTagChangedOnExit = EditDatamark(tag, true, true, true, true, &enterGroup, &result) && !enterGroup;
-    return enterGroup;
+    EditDatamark(tag, true, true, true, true, &fTagChangedOnExit, &result);
+    return true;
   }
   bool HasGroupChanged() override {
     const bool changed = fTagChangedOnExit;

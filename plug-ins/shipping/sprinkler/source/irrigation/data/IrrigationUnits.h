@@ -186,6 +186,8 @@ class CIrrigationUnitsImpl : public YCOMImmediateImpl<Yardlow::Extension::IIrrig
 
   // Conversion, formatting and parsing with one unit.
   double ConvertToUnit(const CUnitDef& unit, double value);
+  // Beside the interface's conversion by kind, of the same name.
+  using Yardlow::Extension::IIrrigationUnits::ConvertToUnit;
   double ConvertFromUnit(const CUnitDef& unit, double value);
   void FormatWithUnit(int32_t kind, int32_t unit, double value, TXString& out, bool withName);
   bool ParseWithUnitName(int32_t kind, const TXString& text, double& out);
