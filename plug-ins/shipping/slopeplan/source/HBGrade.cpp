@@ -666,7 +666,7 @@ kxerror grade_draw_arrow_and_labels(hoehenpunkte& r, kxerror& err, CallBackBlock
   // The arrow attribute's first head at the line's first end; a level grade
   // shows its second head as well.
   if (line) {
-    r.pf_kram.set_checked(true);
+    grade_arrow_set_on(r.pf_kram);
     r.pf_kram.apply_start(gHostCallBack, line);
     if (r.m_pkt_1 == r.m_pkt_2) r.pf_kram.apply_end(gHostCallBack, line);
     YDFC::YDObjects::YDObject::ResetObject(line);

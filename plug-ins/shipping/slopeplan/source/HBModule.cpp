@@ -104,15 +104,15 @@ void Rewrite(KDObjectHandle o, hoehenpunkte& r, bool forUndo = true) {
   r.in_objekt_schreiben(o, false);
 }
 
-// Traversal call-back: every grade object joins the handle list env.
-void grade_collect_grades(KDObjectHandle h, CallBackBlock*, void* env) {
-  if (is_grade_object(h)) static_cast<std::vector<KDObjectHandle>*>(env)->push_back(h);
+void CopyHandles(const handles_in_zeichnung_array& from, handles_in_zeichnung_array& to) {
+  to.clear();
+  for (int k = 0; k < from.size(); ++k) to.add_item(from.item_at(k));
 }
 
-std::vector<KDObjectHandle> AllGrades() {
-  std::vector<KDObjectHandle> grades;
-  gSDK->ForEachObject(326, grade_collect_grades, &grades);
-  return grades;
+bool HasHandle(const handles_in_zeichnung_array& list, KDObjectHandle h) {
+  for (int k = 0; k < list.size(); ++k)
+    if (*list.item_at(k) == h) return true;
+  return false;
 }
 
 // Two world points are one point when they agree within 1e-8 in document
@@ -152,10 +152,10 @@ bool grade_in_modifier_group(KDObjectHandle object) {
 // Sides equal within a tolerance relative to their size.
 bool NotAbove(double a, double b) { return a <= b + 1e-13 * std::max(std::fabs(a), std::fabs(b)); }
 
-// The grades on W's layer whose boxes touch or overlap W's box, W among
-// them, in the order of the document; none when W does not lie on a layer.
-std::vector<KDObjectHandle> grade_collect_neighbours(const std::vector<KDObjectHandle>& grades, KDObjectHandle w) {
-  std::vector<KDObjectHandle> out;
+// Appends to out the grades on W's layer whose boxes touch or overlap W's
+// box, W among them, in the order of the document; none when W does not
+// lie on a layer.
+void grade_collect_neighbours(handles_in_zeichnung_array& out, KDObjectHandle w) {
   // The grade network's neighbour rule looks for W's layer in W's
   // grandparent, while the host's object lists, which say where an object
   // lives, make the container that holds an object on a layer that layer
@@ -163,18 +163,20 @@ std::vector<KDObjectHandle> grade_collect_neighbours(const std::vector<KDObjectH
   // have a neighbour. The object lists define the containers, so the
   // layer is W's parent.
   KDObjectHandle layer = JD_GetParentObject(gHostCallBack, w);
-  if (!layer || YDFC::YDObjects::YDObject(layer).GetType() != 31) return out;
+  if (!layer || YDFC::YDObjects::YDObject(layer).GetType() != 31) return;
   WorldRect wb;
   gSDK->GetObjectBounds(w, wb);
-  for (KDObjectHandle o : grades) {
+  handles_in_zeichnung_array grades;
+  grade_collect_all(326, grades);
+  for (int k = 0; k < grades.size(); ++k) {
+    const KDObjectHandle o = *grades.item_at(k);
     if (JD_GetParentObject(gHostCallBack, o) != layer) continue;
     WorldRect ob;
     gSDK->GetObjectBounds(o, ob);
     if (NotAbove(ob.left, wb.right) && NotAbove(wb.left, ob.right) && NotAbove(ob.bottom, wb.top) &&
         NotAbove(wb.bottom, ob.top))
-      out.push_back(o);
+      out.add_item(&o);
   }
-  return out;
 }
 
 WorldPt WP(const hb_point& p) {
@@ -201,11 +203,18 @@ void KeepSlope(hoehenpunkte& wr, const hoehenpunkte& before, bool startJoined, b
   if (wr.m_start_pkt_alt_2.x >= 1e99 || wr.m_end_pkt_alt_2.x >= 1e99) return;
   const bool startMoved = !Same(wr.m_start_pkt, wr.m_start_pkt_alt_2), endMoved = !Same(wr.m_end_pkt, wr.m_end_pkt_alt_2);
   if ((!startMoved && !endMoved) || (startJoined && endJoined)) return;
-  // The slope before the move: the old points with the heights at the start
-  // of this update.
-  hoehenpunkte old = before;
-  old.m_start_pkt = wr.m_start_pkt_alt_2;
-  old.m_end_pkt = wr.m_end_pkt_alt_2;
+  // The slope before the move: a moved end at its previous point with the
+  // height it had at the start of this update; an end that did not move
+  // keeps its current height, which a joined neighbour may have given it.
+  hoehenpunkte old = wr;
+  if (startMoved) {
+    old.m_start_pkt = wr.m_start_pkt_alt_2;
+    old.m_pkt_1 = before.m_pkt_1;
+  }
+  if (endMoved) {
+    old.m_end_pkt = wr.m_end_pkt_alt_2;
+    old.m_pkt_2 = before.m_pkt_2;
+  }
   if (grade_heights_and_slope(old, calc, gHostCallBack, false, false, false).failed()) return;
   if (std::hypot(old.m_end_pkt.x - old.m_start_pkt.x, old.m_end_pkt.y - old.m_start_pkt.y) < 1e-8) return;
   bool startFollows;
@@ -215,11 +224,9 @@ void KeepSlope(hoehenpunkte& wr, const hoehenpunkte& before, bool startJoined, b
     startFollows = startMoved && !endMoved;
   wr.m_neigung_in_proz = old.m_neigung_in_proz;
   wr.m_neigung_in_cm = old.m_neigung_in_cm;
-  wr.m_pop_ausw_1 = 0;
-  wr.m_pop_ausw_2 = 1;
-  // The kinds hold the fixed end's height and the slope.
+  // W's own kinds stay; the follows switch gives the free end's height for
+  // this calculation only.
   grade_heights_and_slope(wr, calc, gHostCallBack, false, startFollows, !startFollows);
-  grade_heights_and_slope(wr, calc, gHostCallBack, false, false, false);
 }
 
 // After W's heights or points changed: grades sharing an end point with W
@@ -236,11 +243,13 @@ void grade_network_update(KDObjectHandle w, std::unique_ptr<hoehenpunkte> record
   hoehenpunkte& wr = *record;
   // The copy keeps W's heights as they were at the start of this update.
   hoehenpunkte& before = *copy;
-  std::vector<KDObjectHandle> grades = AllGrades();
-  std::vector<KDObjectHandle> working = grades;
+  handles_in_zeichnung_array grades, working, neighbours;
+  grade_collect_all(326, grades);
+  CopyHandles(grades, working);
   // The ends of every grade as the update found them.
   punkte_in_zeichnung_zwischen_array points;
-  for (KDObjectHandle o : grades) {
+  for (int k = 0; k < grades.size(); ++k) {
+    const KDObjectHandle o = *grades.item_at(k);
     hoehenpunkte r;
     if (o == w)
       r = wr;
@@ -253,23 +262,21 @@ void grade_network_update(KDObjectHandle w, std::unique_ptr<hoehenpunkte> record
   // W where it lies, turned grades included: what the next update compares
   // with, and the ends that may split another grade.
   const hb_point ps = Placed(w, wr.m_start_pkt), pe = Placed(w, wr.m_end_pkt);
-  std::vector<KDObjectHandle> neighbours;
   if (siteModel || grade_in_modifier_group(w)) {
-    neighbours = grades;
+    CopyHandles(grades, neighbours);
   } else {
-    neighbours = grade_collect_neighbours(grades, w);
+    grade_collect_neighbours(neighbours, w);
     const hb_point oldS = wr.m_start_pkt_pkte_vergl_stuff, oldE = wr.m_end_pkt_pkte_vergl_stuff;
     for (hoehenpunkte* c : {&wr, &before}) {
       c->m_start_pkt_pkte_vergl_stuff = ps;
       c->m_end_pkt_pkte_vergl_stuff = pe;
     }
     // Only grades crossing W's new or old segment stay in the working list.
-    std::vector<KDObjectHandle> kept;
+    working.clear();
     for (int k = 0; k < points.size(); ++k) {
       const punkte_in_zeichnung_zwischen& g = *points.item_at(k);
-      if (g.h == w || SegmentsMeet(g.s, g.e, ps, pe) || SegmentsMeet(g.s, g.e, oldS, oldE)) kept.push_back(g.h);
+      if (g.h == w || SegmentsMeet(g.s, g.e, ps, pe) || SegmentsMeet(g.s, g.e, oldS, oldE)) working.add_item(&g.h);
     }
-    working = kept;
   }
   const bool giver = wr.has(8192);
   // Shared end points, in the order of the neighbours, W among them. A
@@ -280,11 +287,12 @@ void grade_network_update(KDObjectHandle w, std::unique_ptr<hoehenpunkte> record
   wr.set(0x4000, false);
   bool matched[2] = {siteModel, false};
   bool atLast = false;
-  for (KDObjectHandle o : neighbours) {
+  for (int k = 0; k < neighbours.size(); ++k) {
+    const KDObjectHandle o = *neighbours.item_at(k);
     hoehenpunkte read;
     if (o != w && read.aus_objekt_lesen(o).failed()) continue;
     hoehenpunkte& r = o == w ? wr : read;
-    atLast = o == neighbours.back();
+    atLast = k == neighbours.size() - 1;
     grade_heights_and_slope(wr, calc, gHostCallBack, false, false, false);
     if (o != w) grade_heights_and_slope(r, calc, gHostCallBack, false, false, false);
     const hb_point os = World(o, r.m_start_pkt), oe = World(o, r.m_end_pkt);
@@ -322,7 +330,7 @@ void grade_network_update(KDObjectHandle w, std::unique_ptr<hoehenpunkte> record
       auto joined = [&](const hb_point& p) {
         for (int k = 0; k < points.size(); ++k) {
           const punkte_in_zeichnung_zwischen& g = *points.item_at(k);
-          if (g.h != w && std::find(working.begin(), working.end(), g.h) != working.end() &&
+          if (g.h != w && HasHandle(working, g.h) &&
               (Same(p, g.s) || Same(p, g.e) || Along(g.s, g.e, p) >= 0))
             return true;
         }
@@ -339,7 +347,8 @@ void grade_network_update(KDObjectHandle w, std::unique_ptr<hoehenpunkte> record
   // Height points of shared corners: a grade of the working list without
   // one at an end draws it unless another grade drew one there when the
   // point list was filled.
-  for (KDObjectHandle o : working) {
+  for (int k = 0; k < working.size(); ++k) {
+    const KDObjectHandle o = *working.item_at(k);
     hoehenpunkte r;
     if (o == w)
       r = wr;
@@ -365,7 +374,9 @@ void grade_network_update(KDObjectHandle w, std::unique_ptr<hoehenpunkte> record
   }
   // Splitting: W's end on the middle of another grade divides it there,
   // the height interpolated along it.
-  for (KDObjectHandle o : std::vector<KDObjectHandle>(neighbours)) {
+  // The copies a split adds join the list; they are not visited again.
+  for (int k = 0, n = neighbours.size(); k < n; ++k) {
+    const KDObjectHandle o = *neighbours.item_at(k);
     if (o == w) continue;
     hoehenpunkte r;
     if (r.aus_objekt_lesen(o).failed()) continue;
@@ -389,7 +400,7 @@ void grade_network_update(KDObjectHandle w, std::unique_ptr<hoehenpunkte> record
       if (!copy) break;
       gSDK->InsertDuplicate(copy, o);
       JD_RecordNewObjectForUndo(gHostCallBack, copy);
-      neighbours.push_back(copy);
+      neighbours.add_item(&copy);
       const hb_point local = Unplaced(o, p);
       hoehenpunkte second = r;
       r.set(2, false);
@@ -413,30 +424,22 @@ void grade_network_update(KDObjectHandle w, std::unique_ptr<hoehenpunkte> record
     }
   }
   // Critical grades under W's limits; without bit 8 every mark goes.
-  grades = AllGrades();
-  std::vector<hoehenpunkte> records(grades.size());
-  std::vector<grade_segment> segments(grades.size());
-  std::vector<bool> readable(grades.size(), false);
-  for (size_t i = 0; i < grades.size(); ++i) {
-    readable[i] = records[i].aus_objekt_lesen(grades[i]).is_ok();
-    const hb_point s = World(grades[i], records[i].m_start_pkt), e = World(grades[i], records[i].m_end_pkt);
-    segments[i] = grade_segment{s.x, s.y, e.x, e.y};
-    if (!readable[i]) segments[i] = grade_segment{};
-  }
-  const std::vector<bool> crossing = grade_crossing_grades(segments);
-  for (size_t i = 0; i < grades.size(); ++i) {
-    if (!readable[i]) continue;
-    hoehenpunkte& r = records[i];
-    const bool critical = grade_is_critical(wr, r, crossing[i]);
+  grade_checks checks;
+  grade_read_for_checks(326, checks);
+  for (int i = 0; i < checks.grades.size(); ++i) {
+    if (!checks.readable[size_t(i)]) continue;
+    const KDObjectHandle o = *checks.grades.item_at(i);
+    hoehenpunkte& r = checks.records[size_t(i)];
+    const bool critical = grade_is_critical(wr, r, checks.crossing[size_t(i)]);
     if (critical != r.has(1024)) {
       r.set(1024, critical);
       r.set(2048 | 4096, false);
-      Rewrite(grades[i], r);
+      Rewrite(o, r);
     }
     // Every grade is re-marked: updated, no longer waiting.
     r.set(4096, false);
     r.set(2048, true);
-    r.in_objekt_schreiben(grades[i], false);
+    r.in_objekt_schreiben(o, false);
   }
 }
 

@@ -76,6 +76,34 @@ bool grade_is_critical(const hoehenpunkte& g, const hoehenpunkte& o, bool crosse
   return g.has_global(4) && crosses;
 }
 
+void grade_collect_grades(KDObjectHandle h, CallBackBlock*, void* env) {
+  if (is_grade_object(h)) static_cast<handles_in_zeichnung_array*>(env)->add_item(&h);
+}
+
+void grade_collect_all(int16_t options, handles_in_zeichnung_array& out) {
+  out.clear();
+  gSDK->ForEachObject(options, grade_collect_grades, &out);
+}
+
+void grade_read_for_checks(int16_t options, grade_checks& out) {
+  grade_collect_all(options, out.grades);
+  const size_t n = size_t(out.grades.size());
+  out.records.assign(n, hoehenpunkte());
+  out.readable.assign(n, false);
+  std::vector<grade_segment> segments(n);
+  for (size_t i = 0; i < n; ++i) {
+    const KDObjectHandle o = *out.grades.item_at(int(i));
+    out.readable[i] = out.records[i].aus_objekt_lesen(o).is_ok();
+    if (!out.readable[i]) continue;
+    TransformMatrix m;
+    JD_GetEntityMatrix(gHostCallBack, o, &m);
+    const double ox = m.mat[3][0], oy = m.mat[3][1];
+    const hoehenpunkte& r = out.records[i];
+    segments[i] = grade_segment{r.m_start_pkt.x + ox, r.m_start_pkt.y + oy, r.m_end_pkt.x + ox, r.m_end_pkt.y + oy};
+  }
+  out.crossing = grade_crossing_grades(segments);
+}
+
 // The grades breaking the slope range (global bit 1), else the height range
 // (bit 2), else crossing or overlapping another grade (bit 4) become the
 // selection; whether the marks are shown (bit 8) does not matter here.
@@ -83,24 +111,10 @@ void grade_select_critical(CallBackBlock*, const hoehenpunkte& limits) {
   hoehenpunkte g = limits;
   if (g.m_flags_globals < 0) g.m_flags_globals = 0;
   g.m_flags_globals |= 8;
-  std::vector<KDObjectHandle> grades;
-  gSDK->ForEachObject(38, [](KDObjectHandle h, CallBackBlock*, void* env) {
-    if (is_grade_object(h)) static_cast<std::vector<KDObjectHandle>*>(env)->push_back(h);
-  }, &grades);
-  std::vector<hoehenpunkte> records(grades.size());
-  std::vector<grade_segment> segments(grades.size());
-  std::vector<bool> readable(grades.size(), false);
-  for (size_t i = 0; i < grades.size(); ++i) {
-    readable[i] = records[i].aus_objekt_lesen(grades[i]).is_ok();
-    TransformMatrix m;
-    JD_GetEntityMatrix(gHostCallBack, grades[i], &m);
-    const double ox = m.mat[3][0], oy = m.mat[3][1];
-    const hb_point a{records[i].m_start_pkt.x + ox, records[i].m_start_pkt.y + oy};
-    const hb_point b{records[i].m_end_pkt.x + ox, records[i].m_end_pkt.y + oy};
-    segments[i] = readable[i] ? grade_segment{a.x, a.y, b.x, b.y} : grade_segment{};
-  }
-  const std::vector<bool> crossing = grade_crossing_grades(segments);
+  grade_checks c;
+  grade_read_for_checks(38, c);
   gSDK->DeselectAllObjects();
-  for (size_t i = 0; i < grades.size(); ++i)
-    if (readable[i] && grade_is_critical(g, records[i], crossing[i])) JD_SetObjectSelected(gHostCallBack, grades[i], true);
+  for (int i = 0; i < c.grades.size(); ++i)
+    if (c.readable[size_t(i)] && grade_is_critical(g, c.records[size_t(i)], c.crossing[size_t(i)]))
+      JD_SetObjectSelected(gHostCallBack, *c.grades.item_at(i), true);
 }

@@ -81,6 +81,11 @@ void grade_show_error(CallBackBlock* cb, const kxerror& e) {
 
 void hoehenpunkte::set(int32_t bit, bool on) { kx_set_flags(flags, bit, on); }
 
+void grade_arrow_set_on(pfeilkram14& arrow) {
+  arrow.set_checked(true);
+  arrow.set_shown(true);
+}
+
 void grade_record_reset(hoehenpunkte& r, bool keepCritical) {
   // Only the critical colour survives a kept reset; the rest of the
   // critical group goes back to its defaults like every other member.
@@ -123,10 +128,7 @@ void grade_record_reset(hoehenpunkte& r, bool keepCritical) {
   r.pf_kram.groesse_teil.groesse = 20;
   r.pf_kram.breite = 15;
   // Switched on: the slope arrow shows its head.
-  r.pf_kram.set_checked(true);
-  // set_shown is the KX library's name for what the grade's account calls
-  // kx_arrow_set_on.
-  r.pf_kram.set_shown(true);
+  grade_arrow_set_on(r.pf_kram);
   r.pf_kram_2.init();
   r.m_opa_gefaelle.init();
   r.m_kritisch_attr.init();

@@ -68,6 +68,10 @@ inline double hb_mm(double m) { return hb_undefined(m) ? m : kx_scale_by_1000(m)
 inline double hb_m(double mm) { return hb_undefined(mm) ? mm : kx_divide_by_1000(mm); }
 
 class hoehenpunkte;
+// Switches the arrow on (kx_arrow_set_on): in use, without which no head is
+// applied, and shown. The KX arrow has no routine of that name; its two
+// setters are set_checked and set_shown.
+void grade_arrow_set_on(pfeilkram14& arrow);
 // The factory defaults; the critical colour is set only when keep is false.
 void grade_record_reset(hoehenpunkte& r, bool keepCritical);
 // The record's error marked as no error.

@@ -902,6 +902,9 @@ TEST_F(NetworkTest, AKeptSlopeMovesTheFreeEndsHeight) {
       {"the moved end follows", true, 0, 0, 0, 0, 0, 20000, 1.0, 2.0},
       {"the moved start follows", true, 0, 0, 0, 0, -10000, 10000, 0.5, 1.5},
       {"start joined: the end follows", true, 0, 5000, 0, 1000, 0, 20000, 1.0, 2.0},
+      // The joined start takes the other grade's 1.2 m; the slope before
+      // the move runs from there to the end's 1.5 m before it moved: 3 %.
+      {"start joined at another height", true, 0, 5000, 0, 1200, 0, 20000, 1.2, 1.8},
       // The start moves onto the end of another grade at 0.8 m: it takes
       // that height and the free end follows.
       {"moved onto a joint", true, -10000, 5000, -10000, 800, -10000, 10000, 0.8, 1.8},
@@ -915,7 +918,13 @@ TEST_F(NetworkTest, AKeptSlopeMovesTheFreeEndsHeight) {
       return std::to_string(px) + " " + std::to_string(py + y) + " " + std::to_string(z);
     };
     KDObjectHandle a = Draw("a" + std::to_string(n), at(0, 0, 1000), at(10000, 0, 1500));
-    if (c.otherY1 != 0) Draw("o" + std::to_string(n), at(c.otherX1, c.otherY1, 3000), at(c.otherX2, 0, c.otherH2));
+    if (c.otherY1 != 0) {
+      KDObjectHandle o = Draw("o" + std::to_string(n), at(c.otherX1, c.otherY1, 3000), at(c.otherX2, 0, c.otherH2));
+      // Drawn onto a's start, o took a's height there; it is given its own.
+      hoehenpunkte other = Stored(o);
+      other.m_pkt_2 = c.otherH2 / 1000;
+      ASSERT_TRUE(other.in_objekt_schreiben(o, false).is_ok());
+    }
     hoehenpunkte r = Stored(a);
     ASSERT_NEAR(r.m_pkt_1, 1.0, 1e-9);
     ASSERT_NEAR(r.m_pkt_2, 1.5, 1e-9);
@@ -1026,6 +1035,8 @@ TEST_F(PluginTest, TheArrowCarriesTheArrowAttributesHeadsAndTheOpacity) {
       EXPECT_TRUE(shown);
     }
     r.pf_kram.set_art(2);
+    // Stored switched off, the arrow is switched on again at every drawing.
+    r.pf_kram.set_shown(false);
     r.m_opa_gefaelle.set_used(true);
     r.m_opa_gefaelle.set_pen(40);
     r.m_opa_gefaelle.set_fill(60);
