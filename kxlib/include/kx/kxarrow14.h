@@ -168,7 +168,7 @@ class pfeilkram14 {
   bool type_by_class() const { return art_teil.by_class(); }
   void set_by_class(bool on);
   bool is_shown() const;
-  void set_shown(bool on);  // the grade calls it kx_arrow_set_on
+  void set_shown(bool on);  // the marker is shown (kShown)
   int32_t get_art() const { return art_teil.art; }
   int32_t get_kind() const { return art_teil.get_kind(); }
   void set_art(int32_t a) { art_teil.set_art_normalised(a); }

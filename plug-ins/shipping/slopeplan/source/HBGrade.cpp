@@ -63,8 +63,8 @@ kxerror grade_heights_and_slope(hoehenpunkte& r, kxerror& out, CallBackBlock* cb
                                 bool endFollows) {
   (void)cb;
   out = kxerror();
-  // kx_scale_by_0_001 to the grade's account; kx_divide_by_1000 in the KX
-  // library's own, which holds.
+  // The grade's routines call this factor kx_scale_by_0_001; the KX
+  // library's routine is kx_divide_by_1000.
   const double L = kx_divide_by_1000(kx_distance_2d(W(r.m_start_pkt.x, r.m_start_pkt.y), W(r.m_end_pkt.x, r.m_end_pkt.y)));
   if (std::fabs(L) < 1e-8) return kxerror();
   int16_t f = 0, e = 1;
@@ -284,8 +284,8 @@ bool gefaelle_parameter::aus_record_lesen(CallBackBlock* cb, KDObjectHandle reco
   db_wert_arr list;
   if (!list.set_size(30)) return false;
   for (int16_t i = 0; i < 30; ++i) list.set_item_flag(i, true);
-  // What the KX library calls db_wert_arr::read_from_record, the grade's
-  // account calls db_wert_arr::get_from_record_format.
+  // The grade's routines call this db_wert_arr::get_from_record_format;
+  // the KX library's routine is db_wert_arr::read_from_record.
   if (!db_wert_arr::read_from_record(cb, record, &list)) return false;
   list.get_real(0, hoehe_1);
   list.get_real(1, hoehe_2);
@@ -293,8 +293,8 @@ bool gefaelle_parameter::aus_record_lesen(CallBackBlock* cb, KDObjectHandle reco
   // the extension's parameters provider lists them; an unknown key keeps it.
   TXString mode;
   list.get_text(kModeParameter, mode);
-  // kx_choice_number_by_class is the KX library's name for what the grade's
-  // account calls kx_get_popup_choice_index.
+  // The grade's routines call this kx_get_popup_choice_index; the KX
+  // library's routine is kx_choice_number_by_class.
   modus = kx_choice_number_by_class(kHBObjectClass, kModeParameter, mode, modus);
   list.get_bool(8, neigung_beschr);
   list.get_bool(11, laenge_unter_pfeil);
@@ -330,21 +330,21 @@ void EmitValues(const gefaelle_parameter& v, Sink& out) {
   out.real(0, v.hoehe_1);
   out.real(1, v.hoehe_2);
   TXString mode;
-  // kx_choice_key_by_class in the KX library; kx_get_popup_choice_key in the
-  // grade's account.
+  // The grade's routines call this kx_get_popup_choice_key; the KX
+  // library's routine is kx_choice_key_by_class.
   kx_choice_key_by_class(kHBObjectClass, kModeParameter, v.modus, mode);
   out.text(kModeParameter, mode);
   // The list's end marker leaves the caption empty.
   TXString caption;
-  // kx_get_string_or_empty_ids in the KX library; kx_get_string_ids_or_empty
-  // in the grade's account.
+  // The grade's routines call this kx_get_string_ids_or_empty; the KX
+  // library's routine is kx_get_string_or_empty_ids.
   kx_get_string_or_empty_ids(gHostCallBack, caption, 11992, 1);
   out.text(3, caption);
   // The slope with three decimals as the user writes numbers; the height
   // difference and the length (centimetres) as the document shows lengths.
-  // The grade's account passes kx_get_decimal_separator to kx_real_to_text;
-  // the KX library's own kx_real_to_text takes the value and the decimals
-  // only and puts the user locale's decimal separator in itself.
+  // The grade's routines pass kx_get_decimal_separator to kx_real_to_text;
+  // the KX library's kx_real_to_text takes the value and the decimals only
+  // and puts the user locale's decimal separator in itself.
   const TXString slope = hb_undefined(v.neigung) ? TXString() : kx_real_to_text(v.neigung, 3);
   out.text(4, v.differenz < 0 ? slope : TXString());
   out.text(5, v.differenz < 0 ? TXString() : slope);
@@ -625,8 +625,8 @@ kxerror grade_draw_arrow_and_labels(hoehenpunkte& r, kxerror& err, CallBackBlock
     const bool across = r.m_end_pkt.x < 0 || w == 270;
     const double dist = PaperMm(across ? -r.m_pfeil_laenge[3] : r.m_pfeil_laenge[3]);
     WorldPt v, o;
-    // kx_offset_segment is the KX library's name for what the grade's
-    // account calls kx_parallel_segment (a positive distance to the left).
+    // The grade's routines call this kx_parallel_segment; the KX library's
+    // routine is kx_offset_segment (a positive distance to the left).
     kx_offset_segment(W(r.m_start_pkt.x, r.m_start_pkt.y), W(r.m_end_pkt.x, r.m_end_pkt.y), dist, v, o);
     if (across) std::swap(v, o);
     const double f = kx_distance_2d(v, o), g = PaperMm(r.m_pfeil_laenge[2]);
@@ -1114,9 +1114,8 @@ kxerror grade_draw_3d_line(hoehenpunkte& r, kxerror& out, CallBackBlock* cb, pio
 
 void grade_remove_empty_groups(grade_groups& groups, CallBackBlock* cb) {
   (void)cb;
-  // The grade's account names it kx_remove_empty_groups; the KX library's
-  // own account defines the depth-first removal as kx_delete_empty_groups,
-  // and that name holds.
+  // The grade's routines call this kx_remove_empty_groups; the KX
+  // library's depth-first removal is kx_delete_empty_groups.
   kx_delete_empty_groups(groups.main, false);
   kx_delete_empty_groups(groups.g3, false);
 }

@@ -214,8 +214,8 @@ class Volume_From_Grade_Globals_MenuSink : public YDMenu_EventSink {
     }
     // The outline in a work array of 10000 points, the rest undefined, and
     // checked for one plane (three or fewer points always pass). The
-    // command's account names the check kx_is_planar_3d; the KX library's
-    // own account defines it as wp3_array_is_planar, and that name holds.
+    // command's routines call the check kx_is_planar_3d; the KX library's
+    // routine is wp3_array_is_planar.
     std::vector<WorldPt3> work(10000, WorldPt3{1e100, 1e100, 1e100});
     std::copy(outline.begin(), outline.end(), work.begin());
     if (!wp3_array_is_planar(work.data(), int32_t(outline.size()))) {

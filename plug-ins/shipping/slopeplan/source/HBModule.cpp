@@ -749,10 +749,10 @@ class THBRegenSink : public YDParametric_EventSink {
       kx_disable_all_parameters(o);
       return 0;
     }
-    // Members of types 0, 16 and 90 stay. The grade's account calls this
-    // kx_delete_members; the KX library's own account gives that name to
-    // the deletion of every member of a non-zero type and this behaviour
-    // to kx_delete_group_members, which therefore is the call.
+    // Members of types 0, 16 and 90 stay. The grade's routines call this
+    // kx_delete_members; in the KX library that name deletes every member
+    // of a non-zero type, and this behaviour is kx_delete_group_members,
+    // which therefore is the call.
     kx_delete_group_members(o, true);
     if (read.is_ok()) fWork->previous = r;
     // A record that failed with one of this plug-in's own alerts, or with
@@ -888,10 +888,10 @@ class THBGlobals_ToolSink : public YDTool_EventSink {
     if (!fState) return;
     grade_record_reset(fState->record, true);
     // The slope plan's own folder among the user's settings; whether it
-    // could be made does not matter here. The grade tool's account names
-    // the call kx_make_settings_folder (a name and five sub-folders); the
-    // KX library's own account defines it as kx_create_user_folders (six
-    // names, an empty one skipped), and that name holds.
+    // could be made does not matter here. The grade tool's routines call
+    // this kx_make_settings_folder (a name and five sub-folders); the KX
+    // library's routine is kx_create_user_folders (six names, an empty one
+    // skipped).
     TXString folder;
     kx_get_string_ids(gHostCallBack, folder, 12010, 1);
     kx_create_user_folders(gHostCallBack, folder, TXString(), TXString(), TXString(), TXString(), TXString());
@@ -986,9 +986,9 @@ class THBGlobals_ToolSink : public YDTool_EventSink {
     gSDK->GetCursorPoint(at);
     fState->pointHit = false;
     // Highlighted only while preselection highlighting (preference 1007)
-    // is on. The grade tool's account names it kx_highlight_object; the KX
-    // library's own account defines it as kx_feedback_object (a highlight
-    // under the same switch, a square for a locus), and that name holds.
+    // is on. The grade tool's routines call this kx_highlight_object; the
+    // KX library's routine is kx_feedback_object (a highlight under the
+    // same switch, a square for a locus).
     for (const GradeEnd& g : GradeEndsAt(hb_point{at.x, at.y})) {
       kx_feedback_object(g.grade);
       fState->pointHit = true;
@@ -1392,9 +1392,9 @@ class THBGlobals_ToolSink : public YDTool_EventSink {
     for (KDObjectHandle h : grades) {
       gSDK->BeginSettingsChange(h, 0);
       YDFC::YDObjects::YDObject::ResetObject(h);
-      // The selection state applied again. The grade tool's account calls
-      // the setter SetSelectionState; the SDK's own account defines slot 236
-      // as SetObjectSelected, and that name holds.
+      // The selection state applied again. The grade tool's routines call
+      // the setter SetSelectionState; the SDK's slot 236 is
+      // SetObjectSelected.
       gSDK->SetObjectSelected(h, gSDK->IsObjectSelected(h));
       gSDK->EndSettingsChange();
     }

@@ -61,9 +61,9 @@ void grade_show_alert(CallBackBlock* cb, int32_t n);
 void grade_show_error(CallBackBlock* cb, const kxerror& e);
 inline bool hb_undefined(double v) { return v == kHBUndefined; }
 // Metres to millimetres and back through the KX library's fixed factors;
-// the undefined value passes unchanged. The grade's account names the
-// factor 0.001 kx_scale_by_0_001; the KX library's own account defines it
-// as kx_divide_by_1000, and that name holds.
+// the undefined value passes unchanged. The grade's routines call the
+// factor 0.001 kx_scale_by_0_001; the KX library's routine is
+// kx_divide_by_1000.
 inline double hb_mm(double m) { return hb_undefined(m) ? m : kx_scale_by_1000(m); }
 inline double hb_m(double mm) { return hb_undefined(mm) ? mm : kx_divide_by_1000(mm); }
 
@@ -102,10 +102,10 @@ class hoehenpunkte {
 
   int16_t version = kHBVersion;
   int16_t version_globals = kHBGlobalsVersion;
-  // The grade's account makes this word and the global one unsigned; the
-  // KX library's own account, which owns the flag routines (`kx_test_flags`
-  // / `kx_set_flags`) that read and set them, makes flag words signed 32-bit
-  // and treats a negative word as having no bits; its form holds.
+  // The grade's record takes this word and the global one as unsigned;
+  // the KX library, which owns the flag routines (`kx_test_flags` /
+  // `kx_set_flags`) that read and set them, makes flag words signed 32-bit
+  // and treats a negative word as having no bits, and the words follow it.
   int32_t flags = 0;
   kxerror fehler;
   hb_point m_start_pkt, m_end_pkt, m_pkt1_beschr, m_pkt2_beschr, m_pkt_neigung_beschr;
