@@ -53,9 +53,10 @@ const ToolDefinitionByName kToolDefinition = {
 
 const ParametricDefinitionByName kObjectDefinition = {kObjectNames, "1", 0, true, true, false, false, false, false};
 
-// The choice-list numbers are the SDK parameter entry's 16-bit field; the
-// hyperlink's parameter list gives them as 32-bit numbers, the SDK's entry
-// record holds them in 16 bits, and the record is the SDK's.
+// The hyperlink object's entries take the choice-list number as a 32-bit
+// value; the SDK's parameter entry, which defines this record for every
+// parametric object, holds it as a 16-bit id (0 or less: none), and the
+// entries follow the SDK's record. Both numbers fit in 16 bits.
 const ParamEntryByName* Parameters() {
   static const ParamEntryByName table[] = {
       {"function", kObjectNames, "3", "", "", 14, 0},
@@ -227,13 +228,14 @@ class CObj_EventSink : public YDParametric_EventSink {
     return 0;
   }
 
-  void Edit(KDObjectHandle o) {
+  // Answers what the settings dialog's edit answers.
+  bool Edit(KDObjectHandle o) {
     button_record r;
     SetDefaults(r);
     TXString name;
     kx_get_pio_name(gHostCallBack, o, name);
     error_holder holder;
-    EditObjects(gHostCallBack, o, &r, &holder);
+    return EditObjects(gHostCallBack, o, &r, &holder);
   }
 
   // The KX tip that links are followed on request only.
