@@ -329,20 +329,26 @@ int32_t SplitPath(const TXString& path, TXString* components) {
   return n;
 }
 
-bool DocumentPath(TXString& out) {
+namespace {
+// Whether there is an active drawing; its path in out, empty while the
+// drawing has never been saved.
+bool ActiveDrawingPath(TXString& out) {
   out.Clear();
   if (!gSDK) return false;
   YCOMPtr<Yardlow::Filing::IFileIdentifier> file =
       QueryHostInterface<Yardlow::Filing::IFileIdentifier>(IID_IFileIdentifier);
   if (!file) return false;
   bool untitled = true;
-  if (!gSDK->GetActiveDocument(file.Get(), untitled) || untitled) return false;
+  if (!gSDK->GetActiveDocument(file.Get(), untitled)) return false;
+  if (untitled) return true;
   kx_file_path path;
-  if (path.get_from_file(file.Get()).failed() || path.text().IsEmpty()) return false;
-  out = path.text();
+  if (path.get_from_file(file.Get()).is_ok()) out = path.text();
   Backslashes(out);
   return true;
 }
+}  // namespace
+
+bool DocumentPath(TXString& out) { return ActiveDrawingPath(out) && !out.IsEmpty(); }
 
 bool IsDocumentOnDisk() {
   TXString path;
@@ -397,8 +403,10 @@ kxerror CountLevels(button_record& r) {
   Backslashes(s);
   static TXString stored[kMaxPathComponents], drawing[kMaxPathComponents];
   const int32_t c = SplitPath(s, stored);
+  // An unsaved drawing has an empty path: no components, the levels stay
+  // as they are but for the "/" step.
   TXString doc;
-  if (!DocumentPath(doc)) {
+  if (!ActiveDrawingPath(doc)) {
     hl_set_alert(e, 29);
     return e;
   }

@@ -98,7 +98,8 @@ kxerror CountLevels(button_record& r);
 bool ResolveRelative(button_record r, TXString& out);
 bool IsDocumentOnDisk();
 TXString GetPathName(const TXString& path);
-// The active document's full path in "\" form; false without one.
+// The active document's full path in "\" form; false without one and for
+// a drawing that was never saved.
 bool DocumentPath(TXString& out);
 
 // ---- link operations (functions 2 to 6) ----

@@ -393,12 +393,28 @@ TEST_F(HyperlinkTest, RelativePathExamples) {
   CountLevels(r);
   EXPECT_EQ(r.m_count_ebene, 5);
 
+  // An unsaved drawing has no path: nothing to count, no alert; a stored
+  // "/" still adds its level.
   Session("document-path none");
   EXPECT_EQ(Utf8(MakeRelative(TXString("C:\\P\\Job\\docs\\a.pdf"))), "C:\\P\\Job\\docs\\a.pdf");
   r.m_count_ebene = -1;
-  EXPECT_TRUE(hl_is_alert(CountLevels(r), 29));
+  EXPECT_TRUE(CountLevels(r).is_ok());
+  EXPECT_EQ(r.m_count_ebene, -1);
+  r.m_document_path = TXString("../Job/docs/a.pdf");
+  EXPECT_TRUE(CountLevels(r).is_ok());
+  EXPECT_EQ(r.m_count_ebene, 0);
   TXString out;
   EXPECT_FALSE(ResolveRelative(r, out));
+
+  // Without an active drawing: alert 29, the count unchanged.
+  using ActiveDocument = YDFC::SDKOps::GetActiveDocument;
+  const auto active = *host->SDK().Get<ActiveDocument>();
+  host->SDK().On<ActiveDocument>([](Yardlow::Filing::IFileIdentifier*, bool&) { return false; });
+  r.m_count_ebene = -1;
+  EXPECT_TRUE(hl_is_alert(CountLevels(r), 29));
+  EXPECT_EQ(r.m_count_ebene, -1);
+  EXPECT_FALSE(ResolveRelative(r, out));
+  host->SDK().On<ActiveDocument>(active);
 }
 
 TEST_F(HyperlinkTest, RelativePathResolvesOnDisk) {
