@@ -278,7 +278,6 @@ void ShowQRPreview(int32_t dialog, int32_t control, const button_record& r) {
   gSDK->BeginUndoEvent(21);
   double scale = 1;
   if (KDObjectHandle layer = JD_GetActiveLayer(gHostCallBack)) JD_GetLayerScale(gHostCallBack, layer, &scale);
-  if (!(scale > 0)) scale = 1;
   // The edge in pixels: the host's screen length of the box's width.
   int16_t pixels = 0;
   const int32_t n = JD_WorldToPixels(gHostCallBack, r.m_qrcode_box_width_mm * scale, &pixels) ? pixels : 0;
