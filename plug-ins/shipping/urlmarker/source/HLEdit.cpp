@@ -375,7 +375,7 @@ class TBADlg_modern : public kx_lm_dlg {
       CountLevels(copy);
     }
     TXString resolved;
-    const bool resolves = m_relative_possible && ResolveRelative(copy, resolved);
+    const bool resolves = ResolveRelative(copy, resolved);
     if (m_record.m_relative) {
       enable_item(relative, resolves);
       if (resolves) {
@@ -503,10 +503,6 @@ class TBADlg_modern : public kx_lm_dlg {
       }
       gSDK->ResetObject(symbol);
       MarkButtonSymbol(symbol);
-      if (m_symbols) {
-        m_symbols->Refresh(0);
-        m_symbols->SelectItem(name);
-      }
     }
     if (layer) JD_SetLayerScale(gHostCallBack, layer, scale);
     m_record.m_symbol_name = name;

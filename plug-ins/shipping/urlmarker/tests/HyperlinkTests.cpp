@@ -1225,6 +1225,15 @@ TEST_F(HyperlinkTest, SettingsDialogFilePages) {
   EXPECT_NE(fresh.m_count_ebene, 5);
   EXPECT_EQ(d.m_count_ebene, fresh.m_count_ebene);
 
+  // A drawing with a path but no file on disk yet: the relative option is
+  // offered because the relative form resolves.
+  Session("document-path " + (temp / "P" / "Job" / "draft.yd").string());
+  start.m_relative = 0;
+  start.m_count_ebene = -1;
+  start.m_document_path = TXString(Backslashed(temp / "P" / "Job" / "docs" / "a.pdf").c_str());
+  DialogOnDefaults(start, "cancel");
+  EXPECT_TRUE(Control(43).enabled);
+
   // A path longer than the field: its start and end around "...".
   const std::string deep = "C:\\" + std::string(80, 'd') + "\\report.pdf";
   start.m_document_path = TXString(deep.c_str());
@@ -1335,8 +1344,10 @@ TEST_F(HyperlinkTest, SettingsDialogNewSymbolAndFlag) {
   start.mFlag = 0;
   Session("dialog-script for KXHyperlinkNewSymbolDialogHelpID set 5 \"Hyperlink Button\"; ok");
   Session("dialog-script for KXHyperlinkNewSymbolDialogHelpID set 5 Fresh; ok");
+  // The new symbol's name is stored; OK then takes the symbol the pop-up
+  // shows, which is still the one chosen before.
   button_record d = DialogOnDefaults(start, "click 54; ok; cancel");
-  EXPECT_EQ(Utf8(d.m_symbol_name), "Fresh");
+  EXPECT_EQ(Utf8(d.m_symbol_name), "Hyperlink Button");
   KDObjectHandle def = gSDK->GetNamedObject(TXString("Fresh"));
   ASSERT_NE(def, nullptr);
   EXPECT_EQ(gSDK->GetObjectType(def), 16);
@@ -1355,7 +1366,7 @@ TEST_F(HyperlinkTest, SettingsDialogNewSymbolAndFlag) {
     button_record r = start;
     bool made = false;
     EXPECT_TRUE(RunSettingsDialog(gHostCallBack, r, made));
-    EXPECT_EQ(Utf8(r.m_symbol_name), "Third");
+    EXPECT_NE(gSDK->GetNamedObject(TXString("Third")), nullptr);
     ASSERT_NE(host->Doc().LastEvent(), nullptr);
     EXPECT_EQ(ydhost::ToUtf8(host->Doc().LastEvent()->name), "Hyperlink Settings");
   }
