@@ -664,7 +664,9 @@ kxerror grade_draw_arrow_and_labels(hoehenpunkte& r, kxerror& err, CallBackBlock
   r.m_abstand_linie_gefaelle_alt = r.m_pfeil_laenge[3];
   KDObjectHandle line = b.add_line(gHostCallBack, arrows, first.x, first.y, second.x, second.y, err);
   // The arrow attribute's first head at the line's first end; a level grade
-  // shows its second head as well.
+  // shows its second head as well. The grade's routines call the two
+  // kx_arrow_apply_head and its twin; the KX arrow's are apply_start and
+  // apply_end.
   if (line) {
     grade_arrow_set_on(r.pf_kram);
     r.pf_kram.apply_start(gHostCallBack, line);
