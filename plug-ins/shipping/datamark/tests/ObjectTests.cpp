@@ -989,6 +989,24 @@ TEST_F(DatamarkObjectTest, TheFirstLiveLinkOfKind37NamesTheTaggedObject) {
   EXPECT_EQ(TaggedOf(label), Labelled("hall"));
 }
 
+// The location in the tag's own space goes through the tag's whole
+// transform: a tag tilted up about its X axis sees the room's centre, in
+// front of it in plan, above its own origin.
+TEST_F(DatamarkObjectTest, ATiltedTagSeesItsObjectThroughItsWholeMatrix) {
+  KDObjectHandle tag = TagTheRoom();
+  CObjDatamark d(tag);
+  YDPoint3D world;
+  ASSERT_EQ(d.GetAssociatedObject(&world, false, false), Labelled("room"));
+  EXPECT_DOUBLE_EQ(world.x, 2000);
+  EXPECT_DOUBLE_EQ(world.y, 1250);
+  host->Doc().Find(ydhost::Document::IdOf(tag))->matrix = TransformMatrix{{{1, 0, 0}, {0, 0, 1}, {0, -1, 0}, {0, 0, 0}}};
+  YDPoint3D own;
+  ASSERT_EQ(d.GetAssociatedObject(&own, true, false), Labelled("room"));
+  EXPECT_NEAR(own.x, -4000, 1e-9);
+  EXPECT_NEAR(own.y, world.z, 1e-9);
+  EXPECT_NEAR(own.z, 1750, 1e-9);
+}
+
 TEST_F(DatamarkObjectTest, LostObjectsLeaveAnUnassociatedTag) {
   KDObjectHandle tag = TagTheRoom();
   // A component that is gone: no component, but the linked object stays.

@@ -262,8 +262,9 @@ KDObjectHandle ChooseTaggedObject(KDObjectHandle a, KDObjectHandle b) {
 KDObjectHandle CObjDatamark::GetAssociatedObject(YDPoint3D* location, bool toTagSpace, bool useComponent) {
   KDObjectHandle tag = GetHandle();
   if (!tag || !gSDK) return nullptr;
-  YDTransformMatrix tagMatrix;
-  GetMatrix(tagMatrix);
+  // The tag's whole transform, its own matrix included: a tilted or mirrored
+  // tag's space is not its plan placement alone.
+  const YDTransformMatrix tagMatrix = GetObjectMatrix();
   KDObjectHandle linked = nullptr;
   const int16_t count = gSDK->GetObjectLinkCount(tag);
   for (int16_t i = 0; i < count && !linked; ++i) {

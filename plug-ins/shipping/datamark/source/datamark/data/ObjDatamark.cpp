@@ -224,8 +224,9 @@ void CObjDatamark::StoreWallPlace(KDObjectHandle tagged, const YDPoint3D& leader
 
 // The placement of a tag or another plug-in object through routines 297 /
 // 298, which also tell the object's update supports of a placement set
-// here; the host's GetObjectMatrix / SetObjectMatrix (operations 106 / 156)
-// answer a plug-in object the same way.
+// here. The host's GetObjectMatrix (operation 106) answers the same only
+// while the object's own matrix is identity; a mirrored or tilted object's
+// own matrix is composed into it, and that is not its placement.
 YDTransformMatrix MatrixOf(KDObjectHandle h) {
   TransformMatrix m;
   if (h) JD_GetEntityMatrix(gHostCallBack, h, &m);
