@@ -52,6 +52,12 @@ class AttachDataTest : public TagLayoutTest {
     for (const char* n : names) data.recordFormats.insert(TXString(n));
     return data;
   }
+  // Fields that read the "Cost" record of an IfcSpace.
+  static CTagData CostOfASpace() {
+    CTagData data = Formats({"Cost"});
+    data.ifcEntities.insert(TXString("IfcSpace"));
+    return data;
+  }
 };
 
 TEST_F(AttachDataTest, AnObjectThatSatisfiesTheTagIsLeftAloneAndAnAnyEntityIsNeverAssigned) {
@@ -106,8 +112,7 @@ TEST_F(AttachDataTest, WhatTheStyleCarriesIsAttachedOrLeftToTheTagAsTheUserAnswe
     const std::string label = "t" + std::to_string(c.answer);
     Session("rect " + label + " 0 5000 100 5100");
     Session("record " + label + " IfcSpace Name text X");
-    CTagData data = Formats({"Cost"});
-    data.ifcEntities.insert(TXString("IfcSpace"));
+    const CTagData data = CostOfASpace();
     const size_t before = Questions();
     Session("alert-answer " + std::to_string(c.answer));
     EXPECT_TRUE(Datamark::Data::AttachTagDataToObject(Datamark::Data::CAssociatedObj(Labelled(label)), data, Labelled("styled"))) << c.answer;
@@ -121,8 +126,7 @@ TEST_F(AttachDataTest, WhatTheStyleCarriesIsAttachedOrLeftToTheTagAsTheUserAnswe
   Session("record t2 IfcSpace Name text X");
   Session("alert-memory tick");
   Session("alert-answer 1");
-  CTagData data = Formats({"Cost"});
-  data.ifcEntities.insert(TXString("IfcSpace"));
+  const CTagData data = CostOfASpace();
   ASSERT_TRUE(Datamark::Data::AttachTagDataToObject(Datamark::Data::CAssociatedObj(Labelled("t2")), data, Labelled("styled")));
   const size_t asked = Questions();
   Session("rect t3 0 7000 100 7100");
@@ -130,6 +134,23 @@ TEST_F(AttachDataTest, WhatTheStyleCarriesIsAttachedOrLeftToTheTagAsTheUserAnswe
   EXPECT_TRUE(Datamark::Data::AttachTagDataToObject(Datamark::Data::CAssociatedObj(Labelled("t3")), data, Labelled("styled")));
   EXPECT_EQ(Questions(), asked);
   EXPECT_TRUE(Has("t3", "Cost"));
+}
+
+// A container style carries its members' records only where they count as
+// its own: a plain group's member's record is not the style's, so nothing
+// is asked and the record goes onto the object.
+TEST_F(AttachDataTest, AGroupStyleDoesNotCarryItsMembersRecords) {
+  Session("rect inner 9000 0 9500 500");
+  Session("record inner Cost Value text 99");
+  Session("group box inner");
+  Session("rect t 0 5000 100 5100");
+  Session("record t IfcSpace Name text X");
+  const CTagData data = CostOfASpace();
+  const size_t before = Questions();
+  Session("alert-answer 2");
+  EXPECT_TRUE(Datamark::Data::AttachTagDataToObject(Datamark::Data::CAssociatedObj(Labelled("t")), data, Labelled("box")));
+  EXPECT_EQ(Questions(), before);
+  EXPECT_TRUE(Has("t", "Cost"));
 }
 
 TEST_F(AttachDataTest, TheRecordsLineOfTheDataListIsBulletedAndCommaSeparated) {

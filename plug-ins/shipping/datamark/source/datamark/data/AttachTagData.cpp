@@ -50,19 +50,14 @@ TXString OwnEntity(KDObjectHandle h) {
 }
 
 // The object's entity, its own or else the second source (inherited); false
-// when none can be read.
-// An entity read as empty counts as none read. Two rules meet here: the
-// IFC planning steps call only a failed read "none" and leave an empty
-// entity among those that differ, for which a plain object gets nothing
-// planned; the attaching as a whole offers an entity to an object that has
-// none, and the planning of a plug-in object's entity plans one for an
-// empty entity too. An empty entity is no entity, so the rule for an
-// object without one holds: the needed entity is planned.
+// when none can be read. An entity read as empty is a read entity that
+// differs from every needed one; where an empty entity counts as none, the
+// caller says so.
 bool EntityOf(KDObjectHandle h, TXString& entity, bool& inherited) {
   entity.Clear();
   inherited = false;
   // GetIfcEntityName, also known as GetObjectIFCEntity.
-  return Utilities::GetIfcEntityName(h, entity, inherited) && !entity.IsEmpty();
+  return Utilities::GetIfcEntityName(h, entity, inherited);
 }
 
 // The property sets attached to the object.
@@ -229,13 +224,11 @@ void CAttachTagData::ReduceByStyle(KDObjectHandle style) {
   const NameSet records = fPlannedRecords, sets = fPlannedSets;
   const TXString entity = fPlannedEntity;
   NameMap styleEntities, styleSets, styleFormatMap;
-  // CollectIfcNames and CollectAttachedRecordNames, also known as
-  // CollectIFCData and CollectRecordFormats.
+  // CollectIfcNames and CollectRecordNames, also known as CollectIFCData
+  // and CollectRecordFormats: a container style's members count where
+  // their records are the container's (HasNoComponentMembers).
   Utilities::CollectIfcNames(style, styleEntities, styleSets);
-  Utilities::CollectAttachedRecordNames(style, styleFormatMap);
-  if (gSDK)
-    for (KDObjectHandle m = gSDK->GetFirstMemberObject(style); m; m = gSDK->GetNextObject(m))
-      Utilities::CollectAttachedRecordNames(m, styleFormatMap);
+  Utilities::CollectRecordNames(style, styleFormatMap);
   // What the style carries of the plan.
   TXString subEntity = !entity.IsEmpty() && styleEntities.count(entity) ? entity : TXString();
   NameSet subSets, subRecords;
@@ -416,7 +409,7 @@ void CAttachTagData::AttachPropertySets(KDObjectHandle h) {
   IIFCSupport* ifc = Ifc();
   TXString entity;
   bool inherited = false;
-  if (!ifc || !EntityOf(h, entity, inherited)) return;
+  if (!ifc || !EntityOf(h, entity, inherited) || entity.IsEmpty()) return;
   NameSet offered;
   if (!SetsOfEntity(entity, offered)) return;
   if (OwnEntity(h).IsEmpty()) ifc->IFC_SetIFCEntity(h, entity);
