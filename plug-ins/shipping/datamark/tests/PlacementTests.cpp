@@ -22,6 +22,7 @@
 #include "datamark/data/ObjDatamark.h"
 #include "datamark/interfaces/DatamarkText.h"
 #include "datamark/utilities/PlanesAndScales.h"
+#include "datamark/utilities/Sequences.h"
 #include "datamark/utilities/TagAlignment.h"
 #include "datamark/utilities/TagStyles.h"
 #include "datamark/utilities/ViewportViews.h"
@@ -518,6 +519,47 @@ TEST_F(PlacementTest, ATagOfAStyleThatSetsTheLayoutTakesTheStylesLayoutWhenItHas
       EXPECT_TRUE(Texts(placed).empty());
     }
   }
+}
+
+// The style's layout comes in as a plain copy: a field the user fills keeps
+// no link to the style's text, so a later style update does not carry the
+// tag's own value over.
+TEST_F(PlacementTest, AStylesLayoutComesIntoATagAsAPlainCopy) {
+  KDObjectHandle style = RoomNamesStyle();
+  ASSERT_NE(style, nullptr);
+  CDatamarkText field(Labelled("name"));
+  field.SetCalculated(false);
+  field.SetValue(TXString("Fixed"));
+  field.Save();
+  SetLayoutByStyle(style);
+  KDObjectHandle placed = Tag("placed", 6000);
+  Session("plugin-style \"Data Tag\" none");
+  JD_SetCustomObjectProfileGroup(gHostCallBack, placed, nullptr);
+  Regenerate(placed);
+  ASSERT_EQ(Texts(placed).size(), 1u);
+  EXPECT_EQ(BodyChars(placed), "Fixed");
+  EXPECT_EQ(GetStyleLink(Texts(placed)[0]), -1);
+}
+
+// A mirrored tag with "Use Leader" on has its body turned back, also in a
+// style definition, where no leader is drawn.
+TEST_F(PlacementTest, AMirroredTagOfAStyleWithUseLeaderOnHasItsBodyTurnedBack) {
+  ASSERT_NE(RoomNamesStyle(), nullptr);
+  KDObjectHandle proto = Labelled("instyle");
+  ASSERT_TRUE(Datamark::Data::IsTagInStyleDefinition(proto));
+  Find(proto)->matrix = TransformMatrix{{{1, 0, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, 0}}};
+  auto body = [&](bool useLeader) {
+    CObjDatamark(proto).SetParamBool("Use Leader", useLeader);
+    Regenerate(proto);
+    ydhost::Object* text = BodyText(proto);
+    WorldRect r{};
+    if (text) gSDK->GetObjectBounds(ydhost::Document::HandleOf(text->id), r);
+    return r;
+  };
+  const WorldRect off = body(false), on = body(true);
+  ASSERT_GT(off.right - off.left, 0);
+  EXPECT_NEAR(on.left, -off.right, 1e-6);
+  EXPECT_NEAR(on.right, -off.left, 1e-6);
 }
 
 // A symbol in a scaled body keeps its definition: the instance grows by its

@@ -17,7 +17,6 @@
 #include "datamark/utilities/FieldRelations.h"
 #include "datamark/interfaces/DatamarkText.h"
 #include "datamark/utilities/PlanesAndScales.h"
-#include "datamark/utilities/ProfileGroupUpdater.h"
 #include "datamark/utilities/TagAlignment.h"
 #include "datamark/utilities/TagStyles.h"
 #include "datamark/utilities/WallPlacement.h"
@@ -109,8 +108,11 @@ bool FillText(KDObjectHandle text, const Placement& p) {
     // those targets sees the value just written. A tagged object written so
     // is reset after the body is built.
     bool changed = false;
+    // WriteRelationValues, also known as PrepareFormulaReferences.
     Utilities::WriteRelationValues(p.tag, link.GetFormula(), changed);
     if (changed && p.touched) *p.touched = true;
+    // The parser over the formula's tokens, evaluated for the tag: also
+    // known as ParsedFormula, FormulaEvaluator and FormulaEvaluator::Evaluate.
     Formula::CFormulaParser parser(Formula::CFormulaLexer(link.GetFormula()), p.tag);
     value = parser.GetText();
     multiLine = value.Find(TXString("\r"), 0, false) >= 0;
@@ -130,6 +132,7 @@ void HangFromTop(KDObjectHandle text) {
   YDFC::YDObjects::YDTextBlockObj block(text);
   const int16_t former = block.GetVerticalAlignment();
   const double height = YDObject(text).GetObjectBounds().GetHeight();
+  // GetTextMeasure, also known as GetTextLineMetric.
   const double H = Utilities::GetTextMeasure(text);
   block.SetVerticalAlignment(1);
   double up = 0;
@@ -173,6 +176,7 @@ KDObjectHandle PlaceLayoutMembers(KDObjectHandle layout, const Placement& p, Att
     }
     KDObjectHandle d = gSDK->DuplicateObject(m);
     if (!d) continue;
+    // RequestObjectUpdate21010, also known as PrepareCopiedObject.
     if (TypeOf(d) == kCopyPreparedType) Utilities::RequestObjectUpdate21010(d);
     // The copy lies in the tag's own plane.
     gSDK->SetPlanarRef(d, 0);
@@ -254,17 +258,42 @@ KDObjectHandle PlaceLayoutMembers(KDObjectHandle layout, const Placement& p, Att
   return group;
 }
 
+// A new group holding a plain duplicate of each member of the layout of
+// the style's prototype tag (the style definition's first member), when the
+// style sets the layout of its tags; null otherwise.
+KDObjectHandle CopyOfStyleLayout(KDObjectHandle tag) {
+  // GetPluginStyle, also known as GetStyleDefinition: the tag's plug-in
+  // style definition.
+  KDObjectHandle style = YDFC::YDObjects::YDParametricObj(tag).GetPluginStyle();
+  // GetStyleParamSetting, also known as GetStyleParameterKind.
+  if (!style || Utilities::GetStyleParamSetting(tag, TXString("__Edit Tag Layout")) != 1) return nullptr;
+  KDObjectHandle prototype = gSDK->GetFirstMemberObject(style);
+  KDObjectHandle source = prototype ? gSDK->GetCustomObjectProfileGroup(prototype) : nullptr;
+  if (!source) return nullptr;
+  KDObjectHandle group = JD_CreateGroup(gHostCallBack);
+  if (!group) return nullptr;
+  std::vector<KDObjectHandle> members;
+  for (KDObjectHandle m = gSDK->GetFirstMemberObject(source); m; m = gSDK->GetNextObject(m)) members.push_back(m);
+  for (KDObjectHandle m : members) {
+    KDObjectHandle copy = gSDK->DuplicateObject(m);
+    if (!copy) continue;
+    // RequestObjectUpdate21010, also known as PrepareCopiedObject.
+    if (TypeOf(copy) == kCopyPreparedType) Utilities::RequestObjectUpdate21010(copy);
+    gSDK->AddObjectToContainer(copy, group);
+  }
+  return group;
+}
+
 // The tag's layout. A tag without one takes a copy of its style's layout
 // when the style sets it, else an empty layout made once (one locus marked
 // 'tldc').
 KDObjectHandle LayoutOf(KDObjectHandle tag) {
   KDObjectHandle profile = gSDK->GetCustomObjectProfileGroup(tag);
   if (profile) return profile;
-  // The style's layout, copied as a style update copies it (nothing when
-  // the style leaves the layout to its tags).
-  if (KDObjectHandle style = YDFC::YDObjects::YDParametricObj(tag).GetPluginStyle())
-    if (Utilities::CProfileGroupUpdater(style, tag, true, false, false).Update())
-      if ((profile = gSDK->GetCustomObjectProfileGroup(tag))) return profile;
+  if (KDObjectHandle copy = CopyOfStyleLayout(tag)) {
+    gSDK->SetCustomObjectProfileGroup(tag, copy);
+    if ((profile = gSDK->GetCustomObjectProfileGroup(tag))) return profile;
+  }
   KDObjectHandle group = JD_CreateGroup(gHostCallBack);
   KDObjectHandle locus = JD_CreateLocus(gHostCallBack, Pt(0, 0));
   if (!group || !locus) return nullptr;
@@ -366,6 +395,7 @@ void CObjDatamark_EventSink::StoreLeaderEnd(KDObjectHandle tag) {
     YDTransformMatrix m;
     d.GetMatrix(m);
     YDPoint3D leaderEnd;
+    // GetTagReferencePoint, also known as GetLeaderEndPoint.
     Utilities::GetTagReferencePoint(leaderEnd, d, tagged, reference);
     YDPoint3D local = m.InverseTransformPoint(leaderEnd);
     d.SetParamReal("__LeaderEndX", local.x);
@@ -391,6 +421,7 @@ void CObjDatamark_EventSink::StoreTagReference(KDObjectHandle tag) {
   if (TypeOf(tagged) != Data::kWallType || !Utilities::UsesWallStartPoint(tag, true)) return;
   double along = 0, distance = 0;
   bool left = false;
+  // ProjectOnWall, also known as GetWallRelativePosition.
   Utilities::ProjectOnWall(tagged, YDPoint2D(origin.x, origin.y), Utilities::GetTagViewTransforms(tagged, tag), along,
                            left, distance);
   d.SetParamReal("__RefWallCenterOffse", along);
@@ -402,6 +433,7 @@ int32_t CObjDatamark_EventSink::Regenerate(KDObjectHandle tag) {
   if (!tag || !gSDK) return 0;
   CObjDatamark d(tag);
   d.SetParamBool("__Was Rotated From OIP", false);
+  // AlignTagToObject, also known as AlignTagToTaggedObject.
   const bool aligned = d.GetParamBool("Align to Walls") && Utilities::AlignTagToObject(tag);
 
   YDPoint3D reference;
@@ -410,6 +442,7 @@ int32_t CObjDatamark_EventSink::Regenerate(KDObjectHandle tag) {
   d.GetMatrix(m);
   const bool mirrored = m.IsSingularOrMirrored();
   YDPoint3D endWorld;
+  // GetTagReferencePoint, also known as GetLeaderEndPoint.
   Utilities::GetTagReferencePoint(endWorld, d, tagged, reference);
   YDPoint3D endLocal = m.InverseTransformPoint(endWorld);
   const YDPoint2D P(endLocal.x, endLocal.y);
@@ -518,7 +551,8 @@ int32_t CObjDatamark_EventSink::Regenerate(KDObjectHandle tag) {
     if (across) SetVariable(9875, false);
   }
   bool touched = false;
-  KDObjectHandle body = BuildTagBody(tag, C, P, useLeader, left, mirrored && useLeader, S, styleMode, touched);
+  KDObjectHandle body = BuildTagBody(tag, C, P, useLeader, left, mirrored && d.GetParamBool("Use Leader"), S,
+                                     styleMode, touched);
   if (body && tagged && touched) YDObject::ResetObject(tagged);
 
   if (body) BindTextsToShapes(body, C);
@@ -533,6 +567,7 @@ int32_t CObjDatamark_EventSink::Regenerate(KDObjectHandle tag) {
   if (!tagged && data.HasConflicts()) valid = false;
 
   const YDPoint2D endPoint = useLeader ? P : YDPoint2D(0, 0);
+  // GetStyleParamSetting, also known as GetStyleParameterKind.
   const bool shoulderLocked =
       (aligned || IsZero(L)) && Utilities::GetStyleParamSetting(tag, TXString("Shoulder Length")) == 1;
   struct Point {
