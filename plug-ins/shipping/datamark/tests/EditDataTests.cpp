@@ -286,6 +286,17 @@ TEST_F(EditDataTest, AUserRowKeepsItsValueInTheFormOfItsKind) {
   EXPECT_EQ(users, 3u);
 }
 
+// Editing the data from the menu closes whatever event is still open, the
+// events nested in it too, and leaves none open after it.
+TEST_F(EditDataTest, EditingTheDataFromTheMenuClosesEveryOpenEventFirst) {
+  TagWithFields();
+  gSDK->BeginUndoEvent(21);
+  gSDK->BeginUndoEvent(21);
+  EditData("set 3000 Pantry; ok");
+  EXPECT_EQ(RoomField("Name"), "Pantry");
+  EXPECT_FALSE(gSDK->IsUndoEventOpen());
+}
+
 TEST_F(EditDataTest, ATagWithoutFieldsGetsTheAlertAndNoDialog) {
   Tag("tag", 6000);
   Session("context-menu tag");
@@ -299,26 +310,21 @@ TEST_F(EditDataTest, ATagWithoutFieldsGetsTheAlertAndNoDialog) {
   EXPECT_NE(sessionOutput.find("The tag has no fields whose data can be edited."), std::string::npos) << sessionOutput;
 }
 
-// A tag that shows a field, even one that cannot be edited, opens the
-// dialog with its row disabled: only a tag that shows nothing gets the
-// alert.
-TEST_F(EditDataTest, ATagShowingOnlyAFieldThatCannotBeEditedOpensTheDialog) {
+// A tag that shows a field that cannot be edited has no data to edit: it
+// gets the alert, and no dialog opens.
+TEST_F(EditDataTest, ATagShowingOnlyAFieldThatCannotBeEditedGetsTheAlert) {
   Tag("tag", 6000);
   for (std::string line : {"context-menu tag 0", "edit-group", "text gone 0 0 Gone",
                            "text-link gone \"#IfcSpace#.#Pset_SpaceCommon#.#Category#\"", "exit-group"})
     Session(line);
+  ASSERT_TRUE(Datamark::Utilities::CProfileGroupChecker(Labelled("tag")).HasShownField());
   Session("setting DatamarkDB EditDialog 1");
   Session("dialog-script for EditTagData cancel");
-  Session("special-edit tag 1");
-  Session("alerts");
-  EXPECT_EQ(sessionOutput.find("The tag has no fields whose data can be edited."), std::string::npos) << sessionOutput;
   sessionOutput.clear();
-  Session("dialog-dump last");
-  EXPECT_NE(sessionOutput.find("closed, result 2"), std::string::npos) << sessionOutput;
-  const size_t row = sessionOutput.find("control 3000 ");
-  ASSERT_NE(row, std::string::npos) << sessionOutput;
-  EXPECT_NE(sessionOutput.substr(row, sessionOutput.find('\n', row) - row).find("disabled"), std::string::npos)
-      << sessionOutput;
+  Session("special-edit tag 1");
+  EXPECT_EQ(sessionOutput.find("Edit Tag Data\" from code"), std::string::npos) << sessionOutput;
+  Session("alerts");
+  EXPECT_NE(sessionOutput.find("The tag has no fields whose data can be edited."), std::string::npos) << sessionOutput;
 }
 
 TEST_F(EditDataTest, TheChooseComponentDialogAsksUntilAChoiceIsRememberedThenTheChoiceStands) {

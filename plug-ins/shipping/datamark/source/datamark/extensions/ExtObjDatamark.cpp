@@ -86,18 +86,17 @@ int32_t CObjDatamark_EventSink::OnInitProperties(int32_t type) {
 }
 
 int32_t CObjDatamark_EventSink::OnSpecialEditDefault() {
+  // EditDatamark, also known as EditTag.
   return EditDatamark(GetCurrentObject(), GetSpecialEditID() == 0) ? 0 : -5;
 }
 
 bool EditDatamarkData(KDObjectHandle tag) {
-  // The dialog opens for a tag that shows a field, editable or not (its
-  // rows then show disabled). Two rules meet here: the tag edit flow's rule
-  // (EditDatamarkData asks the profile-group checker for editable data) and
-  // the edit-tag-data dialog's opening rule (CDlgEditTagData opens when the
-  // tag shows a field, HasShownField). They contradict for a tag whose
-  // fields are all read-only; the dialog's rule holds, because it is the
-  // rule that defines when that dialog opens.
-  if (!Utilities::CProfileGroupChecker(tag).HasShownField()) {
+  // The dialog opens only for a tag with data to edit: the checker's
+  // HasEditableField, also known as HasEditableData. The dialog's own
+  // description of its caller names the shown-field test instead; the gate
+  // is this operation's, and its own rule asks for editable data, so a tag
+  // whose fields are all read-only gets the alert.
+  if (!Utilities::CProfileGroupChecker(tag).HasEditableField()) {
     gSDK->ShowAlert(TXString(TXModuleStringResource(Data::kObjectStrings, "EmptyEditTagDataAlert", 1)), TXString(), false,
                     TXString(), TXString(), TXString());
     return false;
@@ -152,6 +151,7 @@ bool EditLayout(KDObjectHandle tag, bool deferGroupEdit, bool* outEnterGroup, in
                   TXString("EditDatamarkAlerts"), TXString("DatamarkEditStyleLayout"), TXString());
   KDObjectHandle styleTag = gSDK->GetFirstMemberObject(style);
   KDObjectHandle group = styleTag ? gSDK->GetCustomObjectProfileGroup(styleTag) : nullptr;
+  // RemoveProfileGroupMarker, also known as PrepareLayoutEditing.
   Utilities::RemoveProfileGroupMarker(group);
   bool keepView = false;
   if (styleTag && gSDK->GetHostVariable(kKeepViewVariable, &keepView) && keepView) {
@@ -166,6 +166,7 @@ bool EditLayout(KDObjectHandle tag, bool deferGroupEdit, bool* outEnterGroup, in
   if (deferGroupEdit) {
     if (outEnterGroup) *outEnterGroup = true;
   } else {
+    // FitViewToGroup, also known as FinishLayoutEditing.
     Utilities::FitViewToGroup(group);
   }
   return true;
@@ -198,9 +199,11 @@ bool EditDatamark(KDObjectHandle tag, bool askAgain) {
 
 void EditTagLayout(KDObjectHandle tag) {
   KDObjectHandle profile = gSDK->GetCustomObjectProfileGroup(tag);
+  // RemoveProfileGroupMarker, also known as PrepareLayoutEditing.
   Utilities::RemoveProfileGroupMarker(profile);
   if (profile) gSDK->EnterGroup(profile);
   gSDK->DeselectAllObjects();
+  // FitViewToGroup, also known as FinishLayoutEditing.
   Utilities::FitViewToGroup(profile);
 }
 
@@ -215,6 +218,7 @@ void CObjDatamark_EventSink::OnContextMenu45(void* menu) {
     gSDK->AddContextMenuItem(menu, TXString(TXModuleStringResource(Data::kObjectStrings, "EditTagData", 1)), TXString("EditTagData"));
     fCommands[index++] = 0;
   }
+  // IsDatamarkLayoutEditable, also known as CanEditTagLayout.
   if (Utilities::IsDatamarkLayoutEditable(tag)) {
     gSDK->AddContextMenuItem(menu, TXString(TXModuleStringResource(Data::kObjectStrings, "EditTagLayout", 1)), TXString("EditTagLayout"));
     fCommands[index++] = 1;
@@ -232,8 +236,9 @@ void CObjDatamark_EventSink::OnContextMenu46(ObjectContextMenuEvent* message) {
     gSDK->EndUndoEvent();
     return;
   }
-  // Editing the data: a cancelled dialog leaves no trace.
-  gSDK->EndUndoEvent();
+  // Editing the data: a cancelled dialog leaves no trace. Any event still
+  // open is closed first. EditDatamarkData, also known as EditTagData.
+  gSDK->EndPreviousUndoEvent();
   gSDK->BeginUndoEvent(21);
   if (!EditDatamarkData(tag)) {
     gSDK->UndoAndDiscardEvent();
@@ -275,6 +280,7 @@ int32_t CObjDatamark_EventSink::OnObjectCommand(int64_t command) {
   turnedInPlane.SetOffset(combinedInPlane.GetOffset());
   const YDTransformMatrix turned = turnedInPlane * plane;
   Data::SetMatrixOf(h, turned);
+  // RemapLeaderEnd, also known as CObjDatamark::CarryLeaderEnd.
   if (!tag.GetAssociatedObject(nullptr, false, false)) Utilities::RemapLeaderEnd(h, combined, turned);
   return 0;
 }
@@ -301,9 +307,11 @@ int32_t CObjDatamark_EventSink::OnEditStyle(int64_t value) {
 }
 
 int32_t CObjDatamark_EventSink::OnValidateReplaceStyle(int64_t value) {
+  // GetStyleFolder, also known as GetTagStyleFolder.
   KDObjectHandle folder = Utilities::GetStyleFolder();
   KDObjectHandle style = StyleOfMessage(value);
   if (!style || !folder || !gSDK || gSDK->GetObjectType(folder) != 92) return -1;
+  // MoveStyleToFolder, also known as MoveStyleIntoFolder.
   Utilities::MoveStyleToFolder(style, folder);
   Data::CTagData requirements;
   Data::CollectFieldRequirements(style, requirements);
@@ -337,26 +345,37 @@ int32_t CObjDatamark_EventSink::OnEvent69(Yardlow::Extension::ParametricMessage*
   YDTransformMatrix moved = m;
   moved.SetOffset(m.GetOffset() + V);
   YDPoint3D end;
+  // GetTagReferencePoint, also known as GetLeaderEndPoint.
   Utilities::GetTagReferencePoint(end, d, tagged, reference);
   const YDPoint3D origin = m.GetOffset(), newOrigin = moved.GetOffset();
   const YDFC::YDObjects::YDObjectAttr attributes(tag);
+  // DrawFeedbackLine, also known as DrawLeaderFeedback.
   Utilities::DrawFeedbackLine(tag, newOrigin, end, attributes);
   const double L = d.GetParamReal("Shoulder Length") * Data::GetTagDrawingScale(tag);
   const TXString side = d.GetParamString("Horizontal Position");
   const bool leftBefore = ShoulderLeft(tag, side, end, origin), leftNow = ShoulderLeft(tag, side, end, newOrigin);
+  // The shoulder's feedback is drawn as the leader's: DrawFeedbackLine,
+  // also known as DrawLeaderFeedback.
   if (!IsZero(L))
     Utilities::DrawFeedbackLine(tag, newOrigin, moved.TransformPoint(YDPoint3D(leftNow ? -L : L, 0, 0)), attributes);
+  // DrawTagLayoutFeedback, also known as DrawBodyFeedback.
   Utilities::DrawTagLayoutFeedback(tag, m, leftBefore == leftNow ? 1 : -1, V, false);
   return -8;
 }
 
 int32_t CObjDatamark_EventSink::OnStyleEvent63(int64_t value) {
-  return Utilities::MakeHiddenParametersPerInstance(StyleOfMessage(value)) ? 0 : -1;
+  KDObjectHandle style = StyleOfMessage(value);
+  if (!style) return -1;
+  // Handled for every tag style: a style whose settings cannot be loaded
+  // is left as it is (saving settings never loaded would drop its own).
+  Utilities::MakeHiddenParametersPerInstance(style);
+  return 0;
 }
 
 int32_t CObjDatamark_EventSink::OnStyleEvent64(int64_t value) {
   KDObjectHandle style = StyleOfMessage(value);
   if (!style) return -1;
+  // ApplyStyleProfileGroup, also known as ApplyStyleToTag.
   return Utilities::ApplyStyleProfileGroup(GetCurrentObject(), style) ? 0 : -1;
 }
 
