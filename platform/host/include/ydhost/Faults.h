@@ -6,7 +6,7 @@
 // the system cannot report; XML files of one name fail to read or to be
 // written, as on a full or failing disk; the extension of files of one name
 // cannot be read through their identifiers, nor can identifiers be pointed
-// at them.
+// at them; the IFC entity of an object reads as empty.
 #pragma once
 
 #include <cstdint>
@@ -40,5 +40,9 @@ YDHOST_API void FailFileExtensionReads(Host& host, const std::string& fileName, 
 // `fileName` answer an I/O error and leave the identifier as it was; 0 ends
 // the fault.
 YDHOST_API void FailFileIdentifierSets(Host& host, const std::string& fileName, int32_t count);
+
+// While `on`, the IFC entity of `object` reads as empty: the IFC service
+// answers success and no name, as for IFC data whose entity has no name.
+YDHOST_API void ReadEmptyIfcEntity(Host& host, KDObjectHandle object, bool on);
 
 }  // namespace ydhost

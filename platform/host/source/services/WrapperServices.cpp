@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 
 #include "document/Routines.h"
@@ -25,6 +26,7 @@
 #include "document/WrapperHelpers.h"
 #include "ydfc/pluginsupport/ExtensionMessages.h"
 #include "ydhost/Extensions.h"
+#include "ydhost/Faults.h"
 #include "ydhost/ImageObjects.h"
 #include "ydhost/ProvidersWidgets.h"
 #include "ydhost/Progress.h"
@@ -35,6 +37,11 @@ namespace {
 using namespace routines;
 using Yardlow::Extension::IExtension;
 using Yardlow::Extension::ParametricMessage;
+
+// Objects whose IFC entity reads as empty (the fault of Faults.h).
+std::set<ObjectId>& EmptyEntityReads(Host& host) {
+  return PartStateOf<std::set<ObjectId>>(host, "wrappers.ifc-empty-entities");
+}
 
 // An object's IFC data are one record attached to it: a record of the
 // hidden format named "HRX_" and the entity ("HRX_IfcWall"), which setting
@@ -171,6 +178,10 @@ class IFCSupport final : public HostCounted<IIFCSupport> {
   // before: the object's other records), standard ones named "Pset_...",
   // any other a set the user defined.
   int32_t IFC_GetIFCEntity(KDObjectHandle object, TXString& entity) override {
+    if (Host* host = Host::Current(); host && Obj(object) && EmptyEntityReads(*host).count(Document::IdOf(object))) {
+      SetText(entity, u"");
+      return 0;
+    }
     Object* r = EntityRecord(object);
     if (!r) return 1;
     SetText(entity, IFCNameOf(Doc().Find(r->definition)->name));
@@ -897,4 +908,13 @@ int CmdIfcChoose(Session& s, const std::vector<std::string>& args) {
 SessionCommand ifcChooseCmd("ifc-choose", "ifc-choose <entity>|none", &CmdIfcChoose);
 
 }  // namespace
+
+void ReadEmptyIfcEntity(Host& host, KDObjectHandle object, bool on) {
+  if (!object) return;
+  if (on)
+    EmptyEntityReads(host).insert(Document::IdOf(object));
+  else
+    EmptyEntityReads(host).erase(Document::IdOf(object));
+}
+
 }  // namespace ydhost

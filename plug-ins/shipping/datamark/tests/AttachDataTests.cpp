@@ -16,6 +16,7 @@
 #include "ydfc/objects/YDWallObj.h"
 #include "ydhost/Document.h"
 #include "ydhost/Extensions.h"
+#include "ydhost/Faults.h"
 #include "ydhost/UI.h"
 
 namespace {
@@ -134,6 +135,26 @@ TEST_F(AttachDataTest, WhatTheStyleCarriesIsAttachedOrLeftToTheTagAsTheUserAnswe
   EXPECT_TRUE(Datamark::Data::AttachTagDataToObject(Datamark::Data::CAssociatedObj(Labelled("t3")), data, Labelled("styled")));
   EXPECT_EQ(Questions(), asked);
   EXPECT_TRUE(Has("t3", "Cost"));
+}
+
+// An entity read as empty is an entity that differs from the needed one:
+// a plain object then gets no entity planned, and nothing is attached.
+TEST_F(AttachDataTest, AnEntityReadAsEmptyDiffersAndAPlainObjectGetsNone) {
+  IIFCSupport* ifc = QueryCachedInterface_E2B50992(&gIFCSupport);
+  ASSERT_NE(ifc, nullptr);
+  ydhost::ReadEmptyIfcEntity(*host, Labelled("bare"), true);
+  TXString entity("unset");
+  ASSERT_EQ(ifc->IFC_GetIFCEntity(Labelled("bare"), entity), 0);
+  ASSERT_TRUE(entity.IsEmpty());
+  CTagData data = Formats({});
+  data.ifcEntities.insert(TXString("IfcSpace"));
+  CAttachTagData attach(Labelled("bare"), TXString(), data.recordFormats, TXString("IfcSpace"), data.ifcPropertySets,
+                        false);
+  const size_t before = Questions();
+  EXPECT_TRUE(attach.Run(nullptr));
+  EXPECT_EQ(Questions(), before);
+  ydhost::ReadEmptyIfcEntity(*host, Labelled("bare"), false);
+  EXPECT_NE(ifc->IFC_GetIFCEntity(Labelled("bare"), entity), 0) << Utf8(entity);
 }
 
 // A container style carries its members' records only where they count as
