@@ -154,6 +154,18 @@ TEST_F(DrawingTest, SpaceAreasAreAreaValues) {
   EXPECT_DOUBLE_EQ(parser.GetNumericResult().value, 2580.64);
 }
 
+// Without an object the format itself holds the field, and the Space table
+// still types it: an area is formatted as an area, not as a plain number.
+TEST_F(DrawingTest, SpaceFieldsKeepTheirTypesWithoutAnObject) {
+  Session("record room Space Area real 1290.32");
+  CFormulaParserHelper area(TXString("Space"), TXString("Area"), eRecordFieldMode);
+  CFormulaValue value;
+  value.kind = eRealValue;
+  value.real = 2.5;
+  EXPECT_EQ(Utf8(area.FormatValue(value)), Utf8(YDFC::Tools::YDStringConv(2.5).GetAreaText(false)));
+  EXPECT_NE(Utf8(area.FormatValue(value)), "2.5");
+}
+
 // Only the format named exactly "Space" has the fixed field types.
 TEST_F(DrawingTest, AFormatNamedSpaceInAnotherCaseIsOrdinary) {
   Session("record room SPACE Area text wide");

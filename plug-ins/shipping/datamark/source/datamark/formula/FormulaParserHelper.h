@@ -66,8 +66,11 @@ class CFormulaParserHelper {
   TXString GetCode() const;
 
   // Record fields (mode 0).
+  // evaluating: the call reads a value for a tag (not a validation, a
+  // format or a status), so an answer from the format itself is wanted only
+  // for a text given in place of the stored value.
   bool ResolveRecordField(KDObjectHandle object, int32_t pass, bool searchDocument, ResolverFlags flags,
-                          RecordFieldResolution& out);
+                          RecordFieldResolution& out, bool evaluating = false);
   bool GetRecordFieldValue(KDObjectHandle object, int32_t pass, ResolverFlags flags, CFormulaValue& value);
   TXString FormatRecordFieldValue(CFormulaValue& value);
   int32_t GetRecordFieldStatus();

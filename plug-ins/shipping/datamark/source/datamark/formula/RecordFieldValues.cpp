@@ -129,10 +129,31 @@ int32_t AngleUnitNumber() {
   }
 }
 
+// The fields of the format named exactly "Space" have fixed types, wherever
+// the field was read from; a stored value is brought into the document's
+// units and shown in its kind's text. A text given in place of the value is
+// left as typed.
+void ApplySpaceFieldTable(RecordFieldResolution& out, bool overridden) {
+  if (!out.formatName.Equal(TXString("Space"))) return;
+  auto it = SpaceFieldTypes().find(out.fieldName);
+  if (it == SpaceFieldTypes().end()) return;
+  out.fieldType = it->second;
+  if (overridden) return;
+  if (out.fieldType == 21) {
+    out.real = YDStringConv::UnscaleAreaByUnitFactor(out.real);
+    out.valueText = YDStringConv(out.real).GetAreaText(false);
+  } else if (out.fieldType == 20) {
+    out.valueText = HostNumbers::FormatAngle(out.real);
+  } else if (out.fieldType == 22) {
+    out.real = YDStringConv::UnscaleVolumeByUnitFactor(out.real);
+    out.valueText = YDStringConv(out.real).GetVolumeText();
+  }
+}
+
 }  // namespace
 
 bool CFormulaParserHelper::ResolveRecordField(KDObjectHandle object, int32_t pass, bool searchDocument,
-                                              ResolverFlags flags, RecordFieldResolution& out) {
+                                              ResolverFlags flags, RecordFieldResolution& out, bool evaluating) {
   out = RecordFieldResolution();
   out.formatName = Stripped(fFirst);
   out.fieldName = Stripped(fLast);
@@ -173,12 +194,16 @@ bool CFormulaParserHelper::ResolveRecordField(KDObjectHandle object, int32_t pas
   // route a record field could never be validated without an object, and
   // the helper's value of a text (read as the parameter's raw value, with
   // no object and no document search) would fail for every record field.
+  // Those two are the route's only uses: a value read for a tag without an
+  // object still fails here, so the tag's own record and the default record
+  // answer as they would without the route.
   bool overridden = !fOverrideText.IsEmpty();
+  bool formatRoute = evaluating ? overridden : (searchDocument || overridden);
   // The host's GetNamedObject (operation 226), reached through the wrapper's
   // routine of that name.
   KDObjectHandle named =
-      !object && !record && (searchDocument || overridden) ? YDObject::GetNamedObject(out.formatName) : nullptr;
-  bool namedIsFormat = named && YDFC::YDObjects::YDRecordFormatObj::IsRecordFormatObject(named);
+      !object && !record && (searchDocument || formatRoute) ? YDObject::GetNamedObject(out.formatName) : nullptr;
+  bool namedIsFormat = formatRoute && named && YDFC::YDObjects::YDRecordFormatObj::IsRecordFormatObject(named);
   if (named && !namedIsFormat && searchDocument) record = YDRecordObj::FindRecordByFormatName(named, out.formatName);
   if (record) {
     if (fForEvaluator) flags[1] = 1;
@@ -188,23 +213,7 @@ bool CFormulaParserHelper::ResolveRecordField(KDObjectHandle object, int32_t pas
     if (!fOverrideText.IsEmpty()) out.valueText = fOverrideText;
     out.fieldType = rec.GetFieldType(out.fieldName);
     out.real = IsNumericFieldType(out.fieldType) ? rec.GetFieldReal(out.fieldName) : 0;
-    if (out.formatName.Equal(TXString("Space"))) {
-      auto it = SpaceFieldTypes().find(out.fieldName);
-      if (it != SpaceFieldTypes().end()) {
-        out.fieldType = it->second;
-        if (fOverrideText.IsEmpty()) {
-          if (out.fieldType == 21) {
-            out.real = YDStringConv::UnscaleAreaByUnitFactor(out.real);
-            out.valueText = YDStringConv(out.real).GetAreaText(false);
-          } else if (out.fieldType == 20) {
-            out.valueText = HostNumbers::FormatAngle(out.real);
-          } else if (out.fieldType == 22) {
-            out.real = YDStringConv::UnscaleVolumeByUnitFactor(out.real);
-            out.valueText = YDStringConv(out.real).GetVolumeText();
-          }
-        }
-      }
-    }
+    ApplySpaceFieldTable(out, overridden);
     return true;
   }
   // Without an object, a format of the document (a plug-in object type's
@@ -217,6 +226,7 @@ bool CFormulaParserHelper::ResolveRecordField(KDObjectHandle object, int32_t pas
       out.valueText = fOverrideText.IsEmpty() ? f.GetFieldStringByIndex(index) : fOverrideText;
       out.real = IsNumericFieldType(out.fieldType) ? f.GetFieldRealByIndex(index) : 0;
       out.record = nullptr;
+      ApplySpaceFieldTable(out, overridden);
       return true;
     }
   }
@@ -271,7 +281,7 @@ CFormulaParserHelper::NumberStyle CFormulaParserHelper::NumberStyleOf(const Reco
 bool CFormulaParserHelper::GetRecordFieldValue(KDObjectHandle object, int32_t pass, ResolverFlags flags,
                                                CFormulaValue& value) {
   RecordFieldResolution r;
-  bool resolved = ResolveRecordField(object, pass, fOverrideText.IsEmpty(), flags, r);
+  bool resolved = ResolveRecordField(object, pass, fOverrideText.IsEmpty(), flags, r, true);
   value.kind = eTextValue;
   value.text.Clear();
   value.integer = 0;
