@@ -4,6 +4,7 @@
 #include "HostRoutines.h"
 #include "data/AutoClass.h"
 #include "ydfc/objects/YDClass.h"
+#include "ydfc/objects/YDLayerObj.h"
 #include "ydfc/objects/YDObject.h"
 
 namespace {
@@ -42,6 +43,21 @@ TEST_F(AutoClassTest, AKindGoesIntoItsLocalisedClassUnlessDisabled) {
     CAutomatricClass().ApplyKindClass(drip, kClassOutletDripLine);
   });
   EXPECT_EQ(ClassOf(drip), "Drip");
+}
+
+// A kind's class name that the host gives no class for (here a layer's
+// name) puts the object into the class the user works in.
+TEST_F(AutoClassTest, ANameOfNoClassPutsTheObjectIntoTheActiveClass) {
+  CIrrigationUnitsImpl& units = Units();
+  KDObjectHandle zone = MakeObject("IrrigationOutlet", gOutletParamDefs);
+  AsModule([&] {
+    YDFC::YDObjects::YDLayerObj(TXString("Site"));
+    YDClass(TXString("Walls")).MakeActive();
+    units.SetKindClassEnabled(kClassHydrozone, true);
+    units.SetKindClassName(kClassHydrozone, "Site");
+    CAutomatricClass().ApplyKindClass(zone, kClassHydrozone);
+  });
+  EXPECT_EQ(ClassOf(zone), "Walls");
 }
 
 TEST_F(AutoClassTest, CoverageLevelsAndPairVisibility) {

@@ -1,6 +1,7 @@
 // The outlet and controller records: type, effective radii, coverage, the
 // nozzle table and its hydraulics, the synthetic default table.
 #include <cmath>
+#include <limits>
 #include <new>
 #include <vector>
 
@@ -46,6 +47,8 @@ TEST_F(OutletRecordsTest, TypeArcsRadiiAndCoverage) {
     }
     o.SetReal("Nozzle Arc", 1e300);  // no endless walk over turns
     EXPECT_LE(o.GetNormalizedArc(), 720.0);
+    o.SetReal("Nozzle Arc", std::numeric_limits<double>::infinity());  // no turn to lose: answered as it is
+    EXPECT_TRUE(std::isinf(o.GetNormalizedArc()));
     o.SetReal("Radius", 2);
     o.SetLong("Radius Reduct", -25);
     EXPECT_DOUBLE_EQ(o.GetEffectiveRadius(true), 1500);
@@ -320,6 +323,13 @@ TEST_F(OutletRecordsTest, TheDefaultTableStepsOnePsiAtATime) {
     o.SetReal("Nozzle Max Pressure", 1e12);
     o.BuildDefaultPerformance(rows);
     EXPECT_LE(rows.size(), 1000u);
+    // A range whose width is infinite has no step that walks across it: no
+    // rows at all, where the bound alone would give a thousand at one place.
+    o.SetReal("Nozzle Min Pressure", -1e308);
+    o.SetReal("Nozzle Max Pressure", 1e308);
+    o.BuildDefaultPerformance(rows);
+    EXPECT_TRUE(rows.empty());
+    o.SetReal("Nozzle Min Pressure", 100);
     // The spray catalogue has no file: its performance data has no columns,
     // so the rows have no cells to fill.
     o.SetType(CDataOutlet::kSpray);

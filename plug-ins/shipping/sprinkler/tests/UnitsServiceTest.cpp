@@ -179,7 +179,7 @@ TEST_F(UnitsServiceTest, ParsingTakesUnitNamesThenTheHostParsers) {
       {kUnitDimSize, 0, "3in", 76.2},
       {kUnitDimSize, 0, "3", 3},
       {kUnitDimSize, 2, "3", 76.2},          // a bare number is taken in the given unit
-      {kUnitDimSize, 0, "1e3 mm", 1000},     // splits at the e, then the host's length parser
+      {kUnitDimSize, 0, "1e3 mm", 1000},     // splits at the space: "mm", and the host reads "1e3"
       {kUnitDimSize, 0, "1/2", 0.5},         // the fraction style
       {kUnitDimDistance, 0, "abc", 0},
       {kUnitDimDistance, 1, "2500", 2500 * 0.3048},

@@ -129,8 +129,10 @@ void FirstChoices(const Choice* table, std::map<int16_t, const Choice*>& first) 
 // which owns the provider and the host interface it implements, names them
 // GetParameterCount, GetParameterInfo, GetParameterChoices,
 // GetParameterLocalizedName, GetParameterDefaultImperial and
-// GetParameterDefaultMetric. The owner's names hold; what each answers is
-// the same in both.
+// GetParameterDefaultMetric. The irrigation objects' account and the
+// extension properties dialog's call the imperial default
+// GetParameterDefault, beside GetParameterDefaultMetric. The owner's names
+// hold; what each answers is the same in all of them.
 class YDExtensionParametric::CParametersProvider : public YCOMImpl<IParametricParamsProvider> {
  public:
   explicit CParametersProvider(YDExtensionParametric* extension) : YCOMImpl(nullptr), fExtension(extension) {}

@@ -200,15 +200,15 @@ void CAutomatricClass::SetClassPairVisibility(bool designed, int32_t a, int32_t 
   SClassPair pa, pb;
   int32_t ca = KindPair(a, pa) ? GetOrCreateClass(pa, TXString()) : ActiveClass();
   int32_t cb = KindPair(b, pb) ? GetOrCreateClass(pb, TXString()) : ActiveClass();
-  // A class's short value is its visibility: -1 hidden.
+  // -1 is hidden.
   const YDClass classA(ca), classB(cb);
-  const int16_t va = classA.GetShortValue(), vb = classB.GetShortValue();
+  const int16_t va = classA.GetVisibility(), vb = classB.GetVisibility();
   if (designed) {
-    classB.SetShortValue(-1);
-    if (va == -1) classA.SetShortValue(vb == va ? int16_t(0) : vb);
+    classB.SetVisibility(-1);
+    if (va == -1) classA.SetVisibility(vb == va ? int16_t(0) : vb);
   } else {
-    classA.SetShortValue(-1);
-    if (vb == -1) classB.SetShortValue(va == vb ? int16_t(0) : va);
+    classA.SetVisibility(-1);
+    if (vb == -1) classB.SetVisibility(va == vb ? int16_t(0) : va);
   }
 }
 

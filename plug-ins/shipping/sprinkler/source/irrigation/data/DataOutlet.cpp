@@ -449,6 +449,9 @@ void CDataOutlet::BuildDefaultPerformance(std::vector<CatalogRow>& rows) {
   data->GetVelocityUnit("Prec. Rate-tri", ut);
   data->GetVelocityUnit("Prec. Rate-rect", ur);
   double steps = (maximum - minimum) / kPressureStep;
+  // A range whose width is no finite number (ends so far apart that their
+  // difference overflows, or an undefined end) has no increment that walks
+  // across it: the walk would never reach its end, so it builds no rows.
   if (IsNearlyZero(steps) || !std::isfinite(steps)) return;
   double increment = (d[3] - d[2]) / steps;
   double flow = d[2] + increment;

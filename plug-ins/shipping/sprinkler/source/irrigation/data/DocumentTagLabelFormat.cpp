@@ -62,8 +62,8 @@ KDObjectHandle CDocumentTagLabelFormat::CreateFormat() {
   format.AddFieldBoolean(kIsForUpdate, true, true);
   format.AddFieldText(kSymbolName, TXString(), true);
   format.AddFieldCoordDisp(kAssociationOffZ, 0, true);
-  format.SetFormatOption(false);
-  format.SetFormatVariable900(false);
+  format.SetFormatFlag9(false);
+  format.SetObjectVariable900(false);
   return JD_GetNamedObject(gHostCallBack, fFormatName);
 }
 

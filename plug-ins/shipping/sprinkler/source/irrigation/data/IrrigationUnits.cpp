@@ -266,6 +266,12 @@ void CIrrigationUnitsImpl::FormatWithUnit(int32_t kind, int32_t unitIndex, doubl
 // Parsing ----------------------------------------------------------------
 
 bool CIrrigationUnitsImpl::ParseWithUnitName(int32_t kind, const TXString& text, double& out) {
+  // The split is at the first space, and only without one at the first
+  // character that is no part of a number. The worked case of a number in
+  // exponent form, a space and a unit ("1e3 mm") is said to split at the
+  // "e", so that the per-kind fallbacks decide; that contradicts the rule,
+  // which splits it at the space, so that "mm" names the unit and the host
+  // reads "1e3". The rule holds.
   int64_t split = text.Find(u' ');
   if (split < 0) {
     for (size_t i = 0; i < text.GetLength(); ++i) {

@@ -229,11 +229,13 @@ void CShapePaneWidgetParam::CreateWidget(CWidgetsEditProvider::CWidget& out, CWi
                                          int32_t level) {
   if (fHasType)
     out = provider.AddNamedWidget(uint32_t(fId), uint32_t(fType), fParam, fLabel);
-  else if (fHasLabel) {
-    // A parameter's row under this pane's label in place of the host's.
-    out = provider.AddParamWidget(uint32_t(fId), fParam);
-    if (!out.IsEmpty() && provider.GetWidgetList()) provider.GetWidgetList()->SetWidgetText(uint32_t(fId), fLabel);
-  } else
+  else if (fHasLabel)
+    // The pane's account calls this row AddWidget (id, parameter name,
+    // label); the provider's own account names its parameter rows
+    // AddParamWidget and has no AddWidget of those arguments (the one the
+    // map panes use makes a bound row). The provider's names hold.
+    out = provider.AddParamWidget(uint32_t(fId), fParam, fLabel);
+  else
     out = provider.AddParamWidget(uint32_t(fId), fParam);
   out.SetLevel(level);
 }
