@@ -141,6 +141,41 @@ TEST_F(CrossingsTest, CrossingsNearAnEndAreJoints) {
   });
 }
 
+// A pipe's path is crossed with another path on a temporary polygon object
+// of the document, which goes again: the world points where they cross,
+// neither path's ends, and with excludeVertices none of the other's vertices.
+TEST_F(CrossingsTest, APathIsCrossedOnATemporaryObjectThatGoesAgain) {
+  KDObjectHandle q = StraightPipe(0, 0, 100, 0);
+  auto& tool = ydhost::Extensions::Of(*host).Tool();
+  KDObjectHandle bent = tool.PlaceOnPath(u"IrrigationPipe", {{20, -10, 0}, {20, 10, 0}, {80, 10, 0}});
+  KDObjectHandle corner = tool.PlaceOnPath(u"IrrigationPipe", {{30, -10, 0}, {30, 5, 0}, {40, 15, 0}});
+  KDObjectHandle touching = StraightPipe(100, 5, 150, 50);
+  JD_MoveObject(gHostCallBack, q, 0, 5);
+  ydhost::Document& doc = host->Doc();
+  AsModule([&] {
+    Data::CObjPipe pipe(q);
+    std::vector<YDPoint2D> points;
+    auto cross = [&](KDObjectHandle other, bool excludeVertices) {
+      KDObjectHandle world = Data::CObjPipe(other).MakeWorldPathObject();
+      const size_t slots = doc.SlotCount();
+      const bool found = pipe.IntersectWithPath(YDFC::YDObjects::YDObject(world), points, excludeVertices);
+      EXPECT_EQ(doc.SlotCount(), slots + 1);
+      EXPECT_FALSE(doc.IsValid(ydhost::Document::HandleOf(ydhost::ObjectId(slots))));
+      gSDK->DeleteObject(world, false);
+      return found;
+    };
+    EXPECT_TRUE(cross(bent, false));
+    EXPECT_EQ(points.size(), 1u);
+    if (points.size() != 1) return 1;
+    EXPECT_TRUE(points[0].IsNear(YDPoint2D(20, 5), 1e-9));
+    EXPECT_TRUE(cross(corner, false));
+    EXPECT_FALSE(cross(corner, true));
+    EXPECT_TRUE(points.empty());
+    EXPECT_FALSE(cross(touching, false));
+    return 0;
+  });
+}
+
 // A locked pipe is still a pipe that others cross: the search of the whole
 // document and the search near one pipe both meet it, and its crossing is
 // recorded in both pipes.

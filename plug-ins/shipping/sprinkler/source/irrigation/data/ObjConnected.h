@@ -349,6 +349,15 @@ class CObjPipe : public CObjConnected {
   // shown (in index order) and the pipes touched. This pipe is left to its
   // caller to save.
   void UpdateCrossings(std::vector<SJumpCandidate>& visible, std::vector<KDObjectHandle>& affectedPipes);
+  // The points where first crosses this pipe's path, in world coordinates,
+  // as the host's geometry service finds them on a temporary polygon object
+  // of the path that is deleted again. The ends of both paths, and with
+  // excludeVertices every vertex of first, are no crossings.
+  bool IntersectWithPath(const YDFC::YDObjects::YDObject& first, std::vector<YDFC::Math::YDPoint2D>& points,
+                         bool excludeVertices) const;
+  // This pipe's path as a new polygon object in world coordinates, for the
+  // caller to delete; null without a path.
+  KDObjectHandle MakeWorldPathObject() const;
   // The hidden crossings that can get a show-jump handle: those no stored
   // jump covers (farther along the path from the jump's crossing than its
   // radius), by station; of two nearer each other than minSpacing only the

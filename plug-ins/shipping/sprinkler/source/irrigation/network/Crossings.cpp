@@ -12,6 +12,7 @@
 #include "data/IrrigationUnits.h"
 #include "tools/PathGeometry.h"
 #include "ydfc/math/SegmentSweep.h"
+#include "ydfc/objects/YDPolygonObj.h"
 #include "ydfc/tools/TaggedData.h"
 
 namespace Irrigation::Extensions {
@@ -400,11 +401,12 @@ namespace {
 // matched on both; a pipe no longer crossed loses the records on both. The
 // other's record comes from recordOf(handle) (read when first needed);
 // listsSelf(handle) tells whether it lists this pipe; changedOther(handle)
-// is called before the other's record is first changed. Answers whether
-// this pipe's record changed.
-template <class RecordOf, class ListsSelf, class ChangedOther>
+// is called before the other's record is first changed; cross(hits) gives
+// the world points where the two paths meet. Answers whether this pipe's
+// record changed.
+template <class Cross, class RecordOf, class ListsSelf, class ChangedOther>
 bool UpdateAgainst(Data::CObjPipe& pipe, const SPipePath& path, const YDFC::Math::YDTransformMatrix& m,
-                   const SPipePath& o, bool test, Tools::CPathCrosser& crosser, std::vector<YDPoint2D>& hits,
+                   const SPipePath& o, bool test, Cross&& cross, std::vector<YDPoint2D>& hits,
                    RecordOf&& recordOf, ListsSelf&& listsSelf, ChangedOther&& changedOther,
                    std::vector<KDObjectHandle>* touched) {
   auto touch = [&](KDObjectHandle h) {
@@ -413,7 +415,7 @@ bool UpdateAgainst(Data::CObjPipe& pipe, const SPipePath& path, const YDFC::Math
   const int32_t self = pipe.GetRefNumber();
   std::vector<SCrossingPoint> points;
   if (test) {
-    crosser.Cross(path.given, path.count, o.given, o.count, hits);
+    cross(hits);
     for (const YDPoint2D& at : hits)
       if (!AtAnEnd(path, at) && !AtAnEnd(o, at)) points.push_back({m.InverseTransformPoint2D(at), false});
   }
@@ -442,20 +444,26 @@ bool UpdateAgainst(Data::CObjPipe& pipe, const SPipePath& path, const YDFC::Math
 }
 
 // The path's crossings with itself: each point met twice, the first
-// passage shown and the second hidden. Answers whether the record changed.
-bool UpdateSelfCrossings(Data::CObjPipe& pipe) {
+// passage shown and the second hidden. With the path's world polygon object
+// (world), the host's geometry service tells whether the path crosses
+// itself; without it (the search over all pipes), its own
+// self-intersections do. Answers whether the record changed.
+bool UpdateSelfCrossings(Data::CObjPipe& pipe, KDObjectHandle world = nullptr) {
   std::vector<YDPoint2D> selfPoints;
   YDPolygon2D own = pipe.GetPath();
   std::vector<SCrossingPoint> points;
-  // A path crosses itself when one of its self-intersections lies away from
-  // its vertices (its ends among them); then every self-intersection is a
-  // crossing of its two passages.
-  if (own.GetSelfIntersections(selfPoints, false)) {
-    const bool crossesItself = std::any_of(selfPoints.begin(), selfPoints.end(), [&own](const YDPoint2D& x) {
-      for (size_t i = 0; i < own.GetVertexCount(); ++i)
-        if (x.IsNear(own.GetVertexAt(i), kJointTolerance)) return false;
-      return true;
-    });
+  // A path crosses itself when it meets itself away from its vertices (its
+  // ends among them); then every self-intersection is a crossing of its two
+  // passages.
+  std::vector<YDPoint2D> away;
+  const bool meetsItself = !world || pipe.IntersectWithPath(YDFC::YDObjects::YDObject(world), away, true);
+  if (meetsItself && own.GetSelfIntersections(selfPoints, false)) {
+    const bool crossesItself =
+        world || std::any_of(selfPoints.begin(), selfPoints.end(), [&own](const YDPoint2D& x) {
+          for (size_t i = 0; i < own.GetVertexCount(); ++i)
+            if (x.IsNear(own.GetVertexAt(i), kJointTolerance)) return false;
+          return true;
+        });
     if (crossesItself)
       for (const YDPoint2D& x : selfPoints) {
         points.push_back({x, false});
@@ -564,7 +572,10 @@ void FindAllCrossings() {
     std::set<size_t> met;
     auto against = [&](size_t j, bool test) {
       if (j == i || !met.insert(j).second) return;
-      if (UpdateAgainst(pipe, all[i], m, all[j], test, crosser, hits, recordOf, listsSelf, changedOther, nullptr))
+      auto cross = [&](std::vector<YDPoint2D>& out) {
+        crosser.Cross(all[i].given, all[i].count, all[j].given, all[j].count, out);
+      };
+      if (UpdateAgainst(pipe, all[i], m, all[j], test, cross, hits, recordOf, listsSelf, changedOther, nullptr))
         changed[i] = 1;
     };
     if (swept) {
@@ -591,6 +602,25 @@ namespace Irrigation::Data {
 
 using YDFC::Math::YDPoint2D;
 using YDFC::Math::YDPolygon2D;
+
+KDObjectHandle CObjPipe::MakeWorldPathObject() const {
+  YDPolygon2D world;
+  PathOnly(GetHandle(), world);
+  if (world.GetVertexCount() == 0) return nullptr;
+  return YDFC::YDObjects::YDPolygon2DObj(world).GetHandle();
+}
+
+bool CObjPipe::IntersectWithPath(const YDFC::YDObjects::YDObject& first, std::vector<YDPoint2D>& points,
+                                 bool excludeVertices) const {
+  points.clear();
+  const KDObjectHandle path = MakeWorldPathObject();
+  if (!path) return false;
+  // The pipe record's account calls this GetObjectIntersections; the path
+  // geometry's own account names it FindCrossings, and its name holds.
+  Tools::FindCrossings(first.GetHandle(), path, points, excludeVertices);
+  gSDK->DeleteObject(path, false);
+  return !points.empty();
+}
 
 void CObjPipe::UpdateCrossings(std::vector<SJumpCandidate>& visible, std::vector<KDObjectHandle>& affectedPipes) {
   using namespace Extensions;
@@ -628,7 +658,9 @@ void CObjPipe::Search(std::vector<KDObjectHandle>& affectedPipes) {
   std::set<KDObjectHandle> seen;
   const bool finite = YDFC::Math::Sweep::IsFinite(path.box);
   const YDFC::Math::YDTransformMatrix m = pipe.GetMatrix();
-  Tools::CPathCrosser crosser;
+  // The path as a temporary polygon object in world coordinates, which the
+  // other pipes' paths are crossed with.
+  const KDObjectHandle world = MakeWorldPathObject();
   std::vector<YDPoint2D> hits;
   bool changed = false;
   // The others in document order, each read and written as the search
@@ -647,11 +679,15 @@ void CObjPipe::Search(std::vector<KDObjectHandle>& affectedPipes) {
       if (!otherChanged) gSDK->RecordObjectBeforeChange(h);
       otherChanged = true;
     };
-    const bool test = !finite || !YDFC::Math::Sweep::IsFinite(o.box) || Meet(path.box, o.box);
-    changed |= UpdateAgainst(pipe, path, m, o, test, crosser, hits, recordOf, listsSelf, changedOther, touched);
+    const bool test = world && (!finite || !YDFC::Math::Sweep::IsFinite(o.box) || Meet(path.box, o.box));
+    auto cross = [&](std::vector<YDPoint2D>& out) {
+      recordOf(o.handle).IntersectWithPath(YDFC::YDObjects::YDObject(world), out, false);
+    };
+    changed |= UpdateAgainst(pipe, path, m, o, test, cross, hits, recordOf, listsSelf, changedOther, touched);
     if (otherChanged && theirs) theirs->Save();
   }
-  changed |= UpdateSelfCrossings(pipe) | DropDeletedCrossings(pipe);
+  changed |= UpdateSelfCrossings(pipe, world) | DropDeletedCrossings(pipe);
+  if (world) gSDK->DeleteObject(world, false);
   // This pipe is saved by its caller, once its jumps are built.
   (void)changed;
 }
