@@ -118,6 +118,20 @@ class CalcTest : public SprinklerTest {
     }
     return n;
   }
+  // Every pipe of the drawing at a set inside diameter, no longer sized at
+  // its flow: a pipe sized at its flow takes a size only from its type's
+  // size table, and the types here list none.
+  void SetPipeDiameters(double diameter) {
+    std::vector<KDObjectHandle> pipes = PipesOf(true), laterals = PipesOf(false);
+    pipes.insert(pipes.end(), laterals.begin(), laterals.end());
+    AsModule([&] {
+      for (KDObjectHandle h : pipes) {
+        YDParametricObj params(h);
+        params.SetParamBool("Min Pipe Size at Flow", false);
+        params.SetParamReal("Inside Diameter", diameter);
+      }
+    });
+  }
   // The lateral's pieces from the valve outward, by their start.
   std::vector<KDObjectHandle> PipesOf(bool main) {
     return AsModule([&] {

@@ -83,6 +83,7 @@ std::map<std::string, double> SolveWithEpanet(const std::string& inp) {
 // needs the outlets' 200 kPa plus the lateral's friction.
 TEST_F(CalcTest, FlowPassAddsOutletFlowsAndPressureNeeds) {
   SLateral n = PlaceLateral();
+  SetPipeDiameters(20);
   Calculate();
   EXPECT_FALSE(AsModule([] { return Tools::IsCalculationPending(); }));
   EXPECT_NEAR(Real(n.valve, "Flow"), 30, 1e-9);
@@ -436,6 +437,11 @@ TEST_F(CalcTest, TheModulesEndStopsACalculationOnItsWorker) {
   ASSERT_TRUE(runningOnWorker);
   s = State();
   EXPECT_FALSE(s.running || s.resultsReady || s.hasWorker || s.hasCurrent);
+  // Only the running calculation is stopped: a recorded request stays.
+  AsModule([] { Tools::RequestCalculation(true); });
+  ASSERT_TRUE(State().requested);
+  EXPECT_EQ(AsModule([&] { return plugin_module_main(-2, nullptr, YDIID{}, none, gHostCallBack); }), 0);
+  EXPECT_TRUE(State().requested);
 }
 
 // A second request while the worker runs: the old calculation is stopped,
@@ -534,6 +540,7 @@ TEST_F(CalcTest, MenuRecalculateRequestsAndSelectWarningsSelects) {
 // end outlet, and the pressure the valve needs, agree within 3 %.
 TEST_F(CalcTest, LateralAgreesWithEpanet) {
   SLateral n = PlaceLateral();
+  SetPipeDiameters(20);
   Calculate();
   std::vector<KDObjectHandle> laterals = PipesOf(false);
   ASSERT_EQ(laterals.size(), 3u);
@@ -1120,6 +1127,7 @@ TEST_F(CalcTest, ReversedPipeTakesItsElevationsInFlowOrderOnTheFirstCalculation)
   KDObjectHandle outlet = UseTool(u"IrrigationOutletTool", {{8000, 6000}});
   Set(outlet, "Flow", 10);
   Set(outlet, "Input Pressure", 200);
+  SetPipeDiameters(20);
   // Drawn order: the path starts at the far end, 3 m below the valve end.
   AsModule([&] {
     YDParametricObj params(lateral);
@@ -1197,6 +1205,20 @@ TEST_F(CalcTest, FirstCalculationAfterReversedPipesEqualsTheSecond) {
   EXPECT_NEAR(Real(lateral, "Starting Elevation"), -1500, 1e-9);
 }
 
+
+// A pipe sized at its flow whose type lists no sizes has no size to take:
+// its diameter stays as the start of the calculation left it.
+TEST_F(CalcTest, ASizedPipeWithoutSizesKeepsItsResetDiameter) {
+  SLateral n = PlaceLateral();
+  AsModule([&] {
+    YDParametricObj params(n.lateral);
+    params.SetParamBool("Min Pipe Size at Flow", true);
+    params.SetParamReal("Inside Diameter", 30);
+  });
+  Calculate();
+  EXPECT_EQ(Real(n.lateral, "Inside Diameter"), 0);
+  EXPECT_TRUE(std::isfinite(Real(n.lateral, "Calc Input Pressure")));
+}
 
 // A network with a loop (a lateral closing back on its valve), a pipe of
 // zero length and a pipe without a diameter: the calculation ends, every

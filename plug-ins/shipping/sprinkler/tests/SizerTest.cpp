@@ -356,7 +356,8 @@ TEST_F(SizerTest, ProgressDisplayCancelsAndIsOptional) {
   EXPECT_TRUE(dialogs[0]->canCancel);
   EXPECT_EQ(dialogs[0]->maximum, 100);  // the delayed opening keeps the counted bar
   EXPECT_TRUE(dialogs[0]->ended);
-  EXPECT_EQ(ydhost::ToUtf8(dialogs[0]->lines[2]), "Iteration 2");
+  EXPECT_EQ(ydhost::ToUtf8(dialogs[0]->lines[0]), "Iteration 2");  // the message line
+  EXPECT_TRUE(dialogs[0]->lines[2].empty());
   // Without a title: no display, nothing to cancel, the run completes (in
   // one iteration: the growth of the cancelled run's first iteration was
   // written back above).

@@ -34,6 +34,7 @@
 #include "pipe/ExtPipeTool.h"
 #include "systemtest/SystemTestIrrigation.h"
 #include "systemtest/YardscriptIrrigation.h"
+#include "tools/ModuleClasses.h"
 #include "valve/ExtValveObj.h"
 #include "ydfc/objects/YDRecordObj.h"
 #include "ydfc/objects/YDTextBlockObj.h"
@@ -237,6 +238,17 @@ TEST_F(SuiteTest, TheEntryRegistersTwentyEightClassesInOrder) {
   EXPECT_EQ(mine[21].classID, kExtZoneDesignToolClass);
   EXPECT_EQ(mine[24].kind, IID_ExtensionKindMenu);
   EXPECT_EQ(mine[27].kind, IID_ExtensionKindDataTranslate);
+}
+
+// A class whose constructor runs out of memory.
+struct ThrowsWhenMade {
+  explicit ThrowsWhenMade(CallBackBlock*) { throw std::bad_alloc(); }
+};
+
+TEST_F(SuiteTest, AConstructorThatThrowsIsAFailedCreation) {
+  ThrowsWhenMade* made = reinterpret_cast<ThrowsWhenMade*>(0x10);
+  EXPECT_NO_THROW(made = Irrigation::Tools::NewOrNull<ThrowsWhenMade>(gHostCallBack));
+  EXPECT_EQ(made, nullptr);
 }
 
 TEST_F(SuiteTest, TheEntryCreatesAndDeletesByClass) {

@@ -28,11 +28,10 @@ void ReleaseCachedServices(int action) {
   ReleaseCachedInterface(&gDatamarkSupport);
 }
 
-// The railing entry's account passes ModuleInit the call-back block, the
-// module information, the class identifier and the in/out object; the SDK's
-// host-link account, which defines ModuleInit, gives it the call-back block
-// alone, and that holds: nothing here reads the other three, and every
-// module's entry calls it the same way.
+// Some module entries would hand ModuleInit the call-back block, the module
+// information, the class identifier and the in/out object; the link's own
+// ModuleInit takes the call-back block alone, and its form holds: nothing
+// here reads the other three, and every module's entry calls it the same way.
 int ModuleInit(CallBackBlock* block) {
   // The services go, the link stays: the handshake below keeps and puts back
   // the block of the previous entry call.
@@ -158,12 +157,12 @@ int RunModuleClassTable(int action, void* moduleInfo, const YDIID& iid, IYDUnkno
                         const ModuleClassRow* rows, size_t count, ModuleTableRules rules, void (*afterInit)()) {
   ModuleInit(block);
   if (afterInit) afterInit();
-  // A module entry's account may give -2 nothing beyond ModuleInit (the
-  // slope plan's does); the SDK link's own account lets an entry release
-  // the two cached services at -2 and has ModuleInit release every cached
-  // service at the start of each entry call. The link's account holds, and
-  // the two agree: ModuleInit has just released them, so at -2 this
-  // releases only what an afterInit hook queried again.
+  // A module's entry may do nothing at -2 beyond ModuleInit (the slope
+  // plan's does); the link lets an entry release the two cached services at
+  // -2 and has ModuleInit release every cached service at the start of each
+  // entry call. The link's rule holds, and the two agree: ModuleInit has
+  // just released them, so at -2 this releases only what an afterInit hook
+  // queried again.
   ReleaseCachedServices(action);
   if (rules == ModuleTableRules::kFrameRules) return RunFrameRules(action, moduleInfo, iid, inOut, block, rows, count);
   switch (action) {

@@ -182,8 +182,6 @@ void CancelCalculation() {
   s.resultsReady.exchange(false);
 }
 
-void DropCalculationRequest() { State().requested = false; }
-
 SCalculationState GetCalculationState() {
   SModuleCalculation& s = State();
   return {s.requested, s.running, s.resultsReady.load(), s.worker != nullptr, s.current != nullptr};

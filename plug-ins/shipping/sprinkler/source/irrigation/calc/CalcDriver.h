@@ -18,9 +18,6 @@ bool IsCalculationPending();
 void RunPendingCalculation();
 // Stops and joins a running calculation and drops its results.
 void CancelCalculation();
-// The module's end: a recorded request goes with it, so that none is
-// carried into the next session that loads the module.
-void DropCalculationRequest();
 // Tells the host that the module changed the document (request 5573 with a
 // four-character reason: 'Edit' for the irrigation data, 'RcCh' for a
 // resource made or rebuilt).

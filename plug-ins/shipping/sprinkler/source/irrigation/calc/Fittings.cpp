@@ -217,9 +217,11 @@ void CIrrigationCalc::WriteFittingRecords() {
         m.texts[kPressureText] = formatted(7, f.pressure);
         m.texts[kFlowText] = formatted(6, f.flow);
         m.texts[kVelocityText] = formatted(8, f.velocity);
-        m.reals[kPressure] = units->ToUnit(7, f.pressure);
-        m.reals[kFlow] = units->ToUnit(6, f.flow);
-        m.reals[kVelocity] = units->ToUnit(8, f.velocity);
+        // ConvertToUnit is the units service's ToUnit (by kind) under the
+        // name the calculation calls it by.
+        m.reals[kPressure] = units->ConvertToUnit(7, f.pressure);
+        m.reals[kFlow] = units->ConvertToUnit(6, f.flow);
+        m.reals[kVelocity] = units->ConvertToUnit(8, f.velocity);
       }
     // Every run makes each pipe's markers anew; the old group goes.
     KDObjectHandle existing = JD_GetCustomObjectProfileGroup(gHostCallBack, p.handle);

@@ -41,7 +41,9 @@ bool Larger(double a, double b) { return a > b && !NearlyEqual(a, b); }
 double Clamped(double v) { return v < 0 ? 0 : v; }
 
 // What a pipe needs at its inlet: its friction and rise on top of what its
-// outlet end needs.
+// outlet end needs. The pipe record's friction loss and elevation change (its GetFrictionLoss
+// and GetElevationChange) are the shared hydraulics CalcFrictionLoss and
+// CalcElevationPressureChange, under the hydraulics' names.
 double RequiredInletPressure(const CIrrigationCalc::SResult& r) {
   return Clamped(Data::CalcFrictionLoss(r.flowIn, r.insideDiameter, r.length, r.coefficient) + r.pressureOut -
                  Data::CalcElevationPressureChange(r.endElevation - r.startElevation));
@@ -429,6 +431,7 @@ void CIrrigationCalc::ReadPieceValues(SPiece& p) {
       v.connectedToPOC = p.valveData->GetBool("__ConnectedToPOC");
       v.calcOutputPressure = p.valveData->GetReal("Calc Output Pressure");
     } else if (p.kind == kDrip) {
+      // The drip outlet's flow (GetFlow) is its record's GetDesignFlow.
       v.dripFlow = p.dripData->GetDesignFlow();
       v.snaking = p.dripData->GetText("Config").EqualNoCase(TXString("Snaking"));
     } else if (p.kind == kPipe) {
@@ -521,6 +524,10 @@ void CIrrigationCalc::ReadLimits(SPiece& p, SPassValues& v) {
   }
 }
 
+// A valve's and a component's pressure loss at a flow (their GetPressureLoss)
+// from the tables read before the passes: the valve's rows by their
+// GetPressureLossAtFlow, a component's pairs by LossAtFlow, the records'
+// own names.
 double CIrrigationCalc::LineLoss(size_t index, double flow) const {
   const SPassValues& v = fPassValues[index];
   if (fPieces[index].kind == kValve) return fValveLossTables[v.table].At(flow);
@@ -630,6 +637,9 @@ void CIrrigationCalc::AccumulateComponents(bool calculated, Results& results, SP
 
 void CIrrigationCalc::SizePipe(SPiece& p, SResult& r, double maxVelocity, bool allowShrink, bool& sizesChanged) {
   if (!r.sizeAtFlow) return;
+  // The pipe's smallest diameter at its flow and its listed diameter at
+  // least that (GetMinDiameterAtFlow, GetListedDiameterAtLeast) under the
+  // hydraulics' and the pipe record's names.
   const double wanted = Data::CalcDiameterForVelocity(r.flowIn, maxVelocity);
   const double size = Data::CDataPipe::InsideDiameterAtLeast(*fPassValues[p.index].sizes, wanted);
   const bool change = allowShrink ? !NearlyEqual(size, r.insideDiameter)
@@ -762,17 +772,12 @@ void CIrrigationCalc::ChooseSize(SPiece& p, SPassValues& v, double diameter) {
   bool listed = false;
   const Data::CDataPipe::SPerformanceRow* row =
       Data::CDataPipe::SizeForDiameter(*v.sizes, diameter, &SizingListOf(p), listed);
-  v.writes &= uint16_t(~(SPassValues::kWriteSizeRow | SPassValues::kWriteDiameter));
-  if (row) {
-    v.sizeRow = row;
-    v.writes |= SPassValues::kWriteSizeRow;
-    v.pipe.insideDiameter = row->insideDiameter;
-    v.pipeSize = row->size;
-  } else {
-    v.sizeDiameter = diameter;
-    v.writes |= SPassValues::kWriteDiameter;
-    v.pipe.insideDiameter = diameter;
-  }
+  v.writes &= uint16_t(~SPassValues::kWriteSizeRow);
+  if (!row) return;
+  v.sizeRow = row;
+  v.writes |= SPassValues::kWriteSizeRow;
+  v.pipe.insideDiameter = row->insideDiameter;
+  v.pipeSize = row->size;
 }
 
 void CIrrigationCalc::RunFlowPass() {
@@ -943,7 +948,9 @@ bool CIrrigationCalc::PressurePass(bool& sizesChanged) {
       case kOutlet: {
         const Data::CDataOutlet::SPerformanceTable& table = fNozzleTables[v.table];
         double flow = 0, radius = 0, radius2 = 0;
-        // Without a nozzle table the table answers zero flow and radii.
+        // The outlet's flow at a pressure (GetFlowAtPressure) from its nozzle
+        // table read before the passes; without a nozzle table the table
+        // answers zero flow and radii.
         table.At(r.pressureIn, false, flow, radius, radius2);
         v.calculated[0] = v.calcPressure = r.pressureIn;
         v.calculated[1] = v.calcFlow = flow;
@@ -977,6 +984,12 @@ void CIrrigationCalc::WriteResults() {
     if (!w) continue;
     v.writes = 0;
     const bool design = w & SPassValues::kWriteDesign, calculated = w & SPassValues::kWriteCalculated;
+    // The designed and calculated results (each record's SetDesignResults
+    // and SetCalcResults) go in under the records' own names:
+    // SetDesignHydraulics and SetCalculatedHydraulics; an outlet's
+    // SetCalcResults (its SetCalculatedPressure) takes the values already
+    // looked up in its nozzle table, a drip outlet's is SetCalculatedPressure.
+    // The pipe's size choice (ChooseSize) is written by TakeSize.
     switch (p.kind) {
       case kPOC:
         if (design) p.pocData->SetDesignHydraulics(v.design[0], v.design[1]);
@@ -985,7 +998,6 @@ void CIrrigationCalc::WriteResults() {
       case kPipe: {
         Data::CDataPipe& d = *p.pipeData;
         if (w & SPassValues::kWriteSizeRow) d.TakeSize(*v.sizeRow);
-        if (w & SPassValues::kWriteDiameter) d.SetReal("Inside Diameter", v.sizeDiameter);
         if (design) d.SetDesignHydraulics(v.design[0], v.design[1], v.designPipe);
         if (w & SPassValues::kWriteUnconnected) d.SetBool("__InputUnConnectedPipe", true);
         if (calculated) d.SetCalculatedHydraulics(v.calculated[0], v.calculated[1], v.calculatedPipe);
@@ -1138,6 +1150,9 @@ void CIrrigationCalc::CheckLimits() {
     }
     if (p.kind == kDrip && v.snaking) {
       double longest = 0;
+      // The drip record's GetMaxRunLength and GetEffectiveLength are its
+      // longest run at a pressure and its length (GetMaxLengthAtPressure,
+      // GetLength); the record's names hold.
       if (p.dripData->GetMaxRunLength(v.calcPressure, longest) && Larger(p.dripData->GetEffectiveLength(), longest))
         AddPieceWarning(p.index, p.kind, 14);
     }
@@ -1169,6 +1184,9 @@ void CIrrigationCalc::ApplyWarnings(ResetMap& resetMap) {
     std::vector<int32_t> codes;
     for (const auto& [code, on] : entry.codes) codes.push_back(code);
     const bool knownNow = known && known->warningsRead;
+    // The warning codes are set, asked and cleared (SetWarningCodes,
+    // HasWarnings, ClearWarnings) by the warnings' own SetObjectWarnings,
+    // HasObjectWarnings and ClearObjectWarnings.
     if (!codes.empty()) {
       Data::SetObjectWarnings(handle, codes);
       resetMap[handle] = entry.kind;

@@ -278,7 +278,6 @@ class CIrrigationCalc {
       kWriteDesign = 1,
       kWriteCalculated = 2,
       kWriteSizeRow = 4,
-      kWriteDiameter = 8,
       kWriteElevations = 16,
       kWriteReversed = 32,
       kWriteUnconnected = 64,
@@ -291,12 +290,12 @@ class CIrrigationCalc {
     double calculated[4] = {0, 0, 0, 0};
     Data::CDataPipe::SHydraulicValues designPipe, calculatedPipe;
     const Data::CDataPipe::SPerformanceRow* sizeRow = nullptr;
-    double sizeDiameter = 0;
   };
   void FlowPass();
   bool PressurePass(bool& sizesChanged);
-  // The listed size for a diameter, kept to be written; a pipe without a
-  // size table takes the diameter itself, as the sizing computed it.
+  // The pipe record's size choice for a diameter (the first listed size that
+  // fits, else the last one; SizeForDiameter), kept to be written with
+  // TakeSize; a pipe without a size table is left as it is.
   void ChooseSize(SPiece& p, SPassValues& v, double diameter);
   void ReadPassValues();
   void BeginPassValues();

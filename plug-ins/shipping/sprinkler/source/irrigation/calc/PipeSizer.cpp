@@ -70,8 +70,8 @@ bool CIrrigationCalcPipeSizer::Run() {
     if (progress) {
       CFormatString message(fProgressFormat);
       message << i;
-      progress->SetText(message.Format());
-      progress->Increment(1);
+      progress->SetMessage(message.Format());
+      progress->AddCount(1);
       if (progress->IsCancelled()) {
         fStatus = kCancelled;
         break;
@@ -169,6 +169,8 @@ void CIrrigationCalcPipeSizer::SizeUpForOutletPressure(size_t index, bool& needU
 
 void CIrrigationCalcPipeSizer::Enlarge(SPiece& p, double diameter) {
   RecordsChanged();
+  // The pipe record's SelectNextLargerSize is what the sizer calls the pipe's
+  // size-up (SizeUp): the record's name is kept.
   if (!p.pipeData->SelectNextLargerSize(diameter, &SizingListOf(p))) fStatus = kNoLargerSize;
 }
 
@@ -239,6 +241,8 @@ void CIrrigationCalcPipeSizer::CheckDeviceSizes() {
     if (p.kind == kValve) {
       if (!fSizeValves || !p.reached) continue;
       p.EnsureData();
+      // The valve record's SelectCatalogRecordByFlow is the sizer's
+      // ChooseSizeForFlow; the record's name is kept.
       if (p.valveData->SelectCatalogRecordByFlow(p.valveData->GetReal("Calc Flow"))) continue;
       fUnfitObjects.push_back(p.handle);
       if (fWarningKind == kNoWarning) fWarningKind = kUnfitValve;
@@ -247,6 +251,8 @@ void CIrrigationCalcPipeSizer::CheckDeviceSizes() {
       SPiece& pipe = fPieces[p.parent];
       pipe.EnsureData();
       p.EnsureData();
+      // The component record's SelectCatalogRecordBySize is the sizer's
+      // ChooseSizeForPipe; the record's name is kept.
       if (p.compData->SelectCatalogRecordBySize(pipe.pipeData->GetReal("Pipe Size"))) continue;
       fUnfitObjects.push_back(p.handle);
       if (fWarningKind == kNoWarning) fWarningKind = kUnfitComponent;

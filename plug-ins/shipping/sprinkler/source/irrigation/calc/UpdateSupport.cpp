@@ -105,6 +105,8 @@ void CUpdateSupportIrrigation::OnObjectChange(IObjUpdateSupportContext* context,
         std::memcpy(shift, static_cast<const uint8_t*>(change.data) + ObjUpdateTransform::kOffsetAt, sizeof shift);
       const bool moved = change.data && YDFC::Math::YDPoint3D(shift[0], shift[1], shift[2])
                                             .IsNear(YDFC::Math::YDPoint3D(0, 0, 0), 1e-7) == false;
+      // The updater's UpdateNetwork is what this support calls updating the
+      // connected objects (UpdateConnectedObjects); the updater's name holds.
       CConnectedObjUpdater(object).UpdateNetwork(kind->alongKinds, kind->endKinds, moved);
       break;
     }
@@ -119,6 +121,8 @@ void CUpdateSupportIrrigation::OnObjectChange(IObjUpdateSupportContext* context,
     // the reactions to the host's change events) re-establishes its links.
     // The update support owns the reaction, so its rule holds.
     case kChangeRelink: CConnectedObjUpdater(object).RelinkConnections(); break;
+    // The updater's ReverseDirection reverses the connections
+    // (ReverseConnections); the updater's name holds.
     case kChangeReversed: CConnectedObjUpdater(object).ReverseDirection(); break;
     case kChangeGenerated:
       CConnectedObjGenerationUpdater(object).LinkGeneratedObjects(
@@ -170,6 +174,8 @@ bool CUpdateSupportIrrigation::ConvertParamValue(double& value, KDObjectHandle o
     const int16_t kind = KindOfName(objectName);
     if (!kind) return false;
     std::map<TXString, int32_t> units;
+    // The units service's parameter unit table (GetParamUnitTable) is its
+    // GetParamUnitKindTable; the service's name holds.
     for (const auto& [param, unit] : Data::GetParamUnitKindTable())
       if (param.first == kind) units[Folded(param.second)] = unit;
     cached = fConversions.emplace(key, std::move(units)).first;
@@ -178,7 +184,8 @@ bool CUpdateSupportIrrigation::ConvertParamValue(double& value, KDObjectHandle o
   if (unit == cached->second.end()) return false;
   Data::CUnitsServiceRef service;
   if (!service) return false;
-  value = service->ToUnit(unit->second, value);
+  // ConvertToUnit is the units service's ToUnit (by kind).
+  value = service->ConvertToUnit(unit->second, value);
   return true;
 }
 

@@ -7,6 +7,7 @@
 #include "ModuleLink.h"
 #include "calc/CalcDriver.h"
 #include "calc/UpdateSupport.h"
+#include "tools/ModuleClasses.h"
 #include "data/DocumentData.h"
 #include "data/IrrigationUnits.h"
 #include "pipe/ExtPipeObj.h"
@@ -42,7 +43,7 @@ struct ClassRow {
 
 template <class T>
 IYDUnknown* Create(CallBackBlock* block) {
-  return new (std::nothrow) T(block);
+  return Irrigation::Tools::NewOrNull<T>(block);
 }
 
 template <class T>
@@ -106,10 +107,7 @@ YD_ENTRY_POINT int plugin_module_main(int action, void* moduleInfo, const YDIID&
   // A calculation still running on its worker is stopped and joined before
   // the module goes: left alone, the worker thread would go on running (and
   // crash) in a library the host unloads.
-  if (action == kYDActionShutDown) {
-    Irrigation::Tools::CancelCalculation();
-    Irrigation::Tools::DropCalculationRequest();
-  }
+  if (action == kYDActionShutDown) Irrigation::Tools::CancelCalculation();
   // The services the SDK's module link caches (the data-tag and IFC
   // supports) are the link's: it has every module entry hand it the action
   // code and lets them go at shutdown. The module itself does nothing more
@@ -127,7 +125,7 @@ YD_ENTRY_POINT int plugin_module_main(int action, void* moduleInfo, const YDIID&
     case kYDActionCreate:
       for (const ClassRow& row : kClasses) {
         if (*row.classID != iid) continue;
-        // A failed allocation leaves null for the host.
+        // A failed allocation or construction leaves null for the host.
         IYDUnknown* made = row.create(block);
         inOut = made;
         return made ? 0 : kYDEntryFailed;
