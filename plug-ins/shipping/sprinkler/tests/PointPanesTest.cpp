@@ -843,7 +843,9 @@ class ResourceContentTest : public SprinklerTest {
     return AsModule([&] {
       Irrigation::Tools::CResourceContent content;
       EXPECT_TRUE(content.Init(-1, 287, TXString("Pick one"), TXString(defaultChoice), 0, false));
-      return content.GetSelectedName().GetStdString();
+      TXString chosen;
+      content.GetSelectedName(chosen);
+      return chosen.GetStdString();
     });
   }
 };

@@ -20,6 +20,12 @@ namespace {
 
 using Irrigation::Tools::CResourceContent;
 
+std::string Chosen(const CResourceContent& content) {
+  TXString name;
+  content.GetSelectedName(name);
+  return name.GetStdString();
+}
+
 // A control owner as a dialog is one: it binds the content to one of its
 // controls through the host.
 struct DialogOwner {
@@ -103,7 +109,7 @@ TEST_F(ResourceContentSetUpTest, PipesAndDripOutletsHaveTheirOwnVariantAndFolder
       CResourceContent content;
       ASSERT_TRUE(content.Init(-1, c.type, TXString(), TXString(), c.kind, false));
       EXPECT_EQ(Listed(content), std::vector<std::string>{c.listed}) << c.kind << " " << c.type;
-      EXPECT_EQ(content.GetSelectedName().GetStdString(), c.chosen) << c.kind << " " << c.type;
+      EXPECT_EQ(Chosen(content), c.chosen) << c.kind << " " << c.type;
       DialogOwner owner{7};
       content.AttachToControl(owner, i + 1);
     });
@@ -134,9 +140,9 @@ TEST_F(ResourceContentSetUpTest, WithoutAChoiceTheResourceListsDefaultIsBroughtI
       ASSERT_TRUE(content.Init(-1, 287, TXString(), TXString(c.defaultChoice), 0, c.noFallback));
       // The user's choice is gone.
       content.GetContent()->Get()->SelectItem(TXString("Nothing of that name"));
-      ASSERT_EQ(content.GetSelectedName().GetStdString(), "");
+      ASSERT_EQ(Chosen(content), "");
       EXPECT_EQ(Name(content.GetSelectedResource(TXString())), c.answer) << c.defaultChoice << c.noFallback;
-      EXPECT_EQ(content.GetSelectedName().GetStdString(), "") << c.defaultChoice << c.noFallback;
+      EXPECT_EQ(Chosen(content), "") << c.defaultChoice << c.noFallback;
     });
   }
 }
@@ -151,7 +157,7 @@ TEST_F(ResourceContentSetUpTest, TheModeBarShowsTheChoiceAndForgetsARenamedOne) 
   AsModule([&] {
     CResourceContent content;
     ASSERT_TRUE(content.InitForType(287));
-    EXPECT_EQ(content.GetSelectedName().GetStdString(), "");
+    EXPECT_EQ(Chosen(content), "");
   });
   EXPECT_EQ(ModeBarText(2), "Content");  // no pop-up index: the mode bar is left alone
 
@@ -161,15 +167,15 @@ TEST_F(ResourceContentSetUpTest, TheModeBarShowsTheChoiceAndForgetsARenamedOne) 
   AsModule([&] {
     CResourceContent content;
     ASSERT_TRUE(content.Init(1, 287, TXString("Pick one"), TXString(), 0, false));
-    EXPECT_EQ(content.GetSelectedName().GetStdString(), "Gate");
+    EXPECT_EQ(Chosen(content), "Gate");
     EXPECT_EQ(ModeBarText(2), "Gate");
     bool plain = true;  // the plain choice
     EXPECT_TRUE(content.SelectByName(TXString("Held"), plain));
     ASSERT_TRUE(content.Init(1, 287, TXString("Pick one"), TXString(), 0, false));
-    EXPECT_EQ(content.GetSelectedName().GetStdString(), "Held");
+    EXPECT_EQ(Chosen(content), "Held");
     JD_SetObjectName(gHostCallBack, held, TXString("Renamed"));
     ASSERT_TRUE(content.Init(1, 287, TXString("Pick one"), TXString(), 0, false));
-    EXPECT_EQ(content.GetSelectedName().GetStdString(), "Gate");
+    EXPECT_EQ(Chosen(content), "Gate");
     EXPECT_EQ(ModeBarText(1), "b.png");  // the other groups keep their texts
   });
 }
@@ -211,7 +217,7 @@ TEST_F(ResourceContentSetUpTest, ALibraryChoiceMovesIntoTheSymbolFolder) {
                           Case{"Held", "Outlet Symbols", nullptr, true}}) {
       CResourceContent content;
       ASSERT_TRUE(content.Init(-1, 287, TXString(), TXString(c.choice), 0, false));
-      ASSERT_EQ(content.GetSelectedName().GetStdString(), c.choice);
+      ASSERT_EQ(Chosen(content), c.choice);
       bool wasInDocument = !c.wasInDocument;
       KDObjectHandle inside = nullptr;
       KDObjectHandle resource = content.GetSelectedResource(&inside, &wasInDocument, TXString(c.folder));

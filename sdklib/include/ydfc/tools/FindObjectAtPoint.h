@@ -20,15 +20,15 @@ class CFindObjectAtPoint {
   enum EFilter : int32_t { kAll = 0, kVisible = 1, kSelected = 2, kUnlocked = 3 };
 
   // A null container searches the active layer.
-  explicit CFindObjectAtPoint(KDObjectHandle container);
+  explicit CFindObjectAtPoint(KDObjectHandle within);
   virtual ~CFindObjectAtPoint() = default;
 
   // mode 1 descends into groups; a group itself is never a hit. A distance
   // counts only when it is strictly below the tolerance.
   void Find(int32_t filter, int32_t mode, const Math::YDPoint3D& point, double tolerance);
-  size_t GetCount() const { return fResults.size(); }
-  KDObjectHandle GetObject(size_t index) const { return index < fResults.size() ? fResults[index] : nullptr; }
-  bool Is3DView() const { return fIs3DView; }
+  size_t GetCount() const { return results.size(); }
+  KDObjectHandle GetObject(size_t index) const { return index < results.size() ? results[index] : nullptr; }
+  bool Is3DView() const { return is3DView; }
 
  private:
   void ScanContainer(KDObjectHandle container, std::vector<KDObjectHandle>& list, int32_t filter, int32_t mode,
@@ -37,9 +37,9 @@ class CFindObjectAtPoint {
                   const Math::YDPoint3D& point, double tolerance);
   bool HitTestObject(KDObjectHandle object, const Math::YDPoint3D& point, double tolerance);
 
-  KDObjectHandle fContainer = nullptr;
-  std::vector<KDObjectHandle> fResults;
-  bool fIs3DView = false;
+  KDObjectHandle container = nullptr;
+  std::vector<KDObjectHandle> results;
+  bool is3DView = false;
 };
 
 }  // namespace YDFC::Tools

@@ -108,9 +108,11 @@ int64_t NowNanoseconds() {
   return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
       .count();
 }
+// The one value that every finder and nested scan shares, the current time
+// on first use.
 int64_t& NextPumpTime() {
-  static int64_t next = NowNanoseconds();
-  return next;
+  static int64_t nextPumpTime = NowNanoseconds();
+  return nextPumpTime;
 }
 
 // A rectangle's outline as the host's rectangle service gives it: from its
@@ -142,13 +144,14 @@ Math::YDPolygon2D RectangleOutline(KDObjectHandle rect) {
 }
 
 // Inside the closed outline, or nearer than the tolerance to one of its edges
-// (end points included). The polygon's inside-or-on-boundary test would miss
-// points that do lie within the tolerance: its edge test takes a point only
-// while the point's distances to the edge's two ends exceed the edge's length
-// by less than the tolerance, so past an edge's end it reaches only half the
-// tolerance, and diagonally out from a corner less still. A click just past a
-// pipe's end, within the pick tolerance, would then find no pipe, and the
-// network could not connect there. Each edge is measured as a segment here.
+// (end points included). Two rules differ here: the finder's hit is a point
+// within the tolerance of an edge, while the polygon's inside-or-on-boundary
+// test takes a point on an edge only while its distances to the edge's two
+// ends exceed the edge's length by less than the tolerance, so past an
+// edge's end it reaches half the tolerance, and diagonally out from a corner
+// less still. The finder defines what is a hit, so its rule holds: a click
+// just past a pipe's end, within the pick tolerance, finds the pipe and the
+// network connects there. Each edge is measured as a segment.
 bool InsideOrNear(const Math::YDPolygon2D& outline, const YDPoint2D& p, double tolerance) {
   const size_t n = outline.GetVertexCount();
   if (n == 0) return false;
@@ -176,22 +179,22 @@ bool PassesFilter(int32_t filter, bool visible, bool selected, bool locked) {
 
 }  // namespace
 
-CFindObjectAtPoint::CFindObjectAtPoint(KDObjectHandle container) : fContainer(container) {
-  if (fContainer) return;
+CFindObjectAtPoint::CFindObjectAtPoint(KDObjectHandle within) : container(within) {
+  if (container) return;
   KDObjectHandle active = JD_GetActiveLayer(gHostCallBack);
   if (active && gSDK->GetObjectType(active) == kLayerType)
-    fContainer = active;
+    container = active;
   else if (active)
-    fContainer = YDObjects::YDObject(active).GetParentLayer();
+    container = YDObjects::YDObject(active).GetParentLayer();
 }
 
 void CFindObjectAtPoint::Find(int32_t filter, int32_t mode, const YDPoint3D& point, double tolerance) {
-  fResults.clear();
-  const bool hostSwitch = JD_Routine175(gHostCallBack);
-  JD_Routine174(gHostCallBack, false);
-  fIs3DView = gSDK->GetLayerProjection(gSDK->GetActiveLayer()) != kPlanView;
-  ScanContainer(fContainer, fResults, filter, mode, point, tolerance);
-  JD_Routine174(gHostCallBack, hostSwitch);
+  results.clear();
+  const bool hostSwitch = JD_GetHostSwitch(gHostCallBack);
+  JD_SetHostSwitch(gHostCallBack, false);
+  is3DView = gSDK->GetLayerProjection(gSDK->GetActiveLayer()) != kPlanView;
+  ScanContainer(container, results, filter, mode, point, tolerance);
+  JD_SetHostSwitch(gHostCallBack, hostSwitch);
 }
 
 void CFindObjectAtPoint::ScanContainer(KDObjectHandle container, std::vector<KDObjectHandle>& list, int32_t filter,
@@ -225,20 +228,20 @@ void CFindObjectAtPoint::ScanMember(KDObjectHandle m, std::vector<KDObjectHandle
 bool CFindObjectAtPoint::HitTestObject(KDObjectHandle object, const YDPoint3D& point, double tolerance) {
   const YDPoint2D point2D(point.x, point.y);
   int32_t planarRef = gSDK->GetPlanarRef(object);
-  if (gSDK->IsPlanarObject(object, planarRef) && planarRef == 0 && fIs3DView) return false;
+  if (gSDK->IsPlanarObject(object, planarRef) && planarRef == 0 && is3DView) return false;
   const int16_t type = gSDK->GetObjectType(object);
   switch (type) {
     case kLocusType: {
       WorldPt at;
       JD_GetLocusPosition(gHostCallBack, object, &at);
-      if (fIs3DView) return OnPlane(planarRef, at.x, at.y).DistanceTo(point) < tolerance;
+      if (is3DView) return OnPlane(planarRef, at.x, at.y).DistanceTo(point) < tolerance;
       return point2D.DistanceTo(at.x, at.y) < tolerance;
     }
     case kLocus3DType: {
       WorldPt3 at;
       JD_GetLocus3DPosition(gHostCallBack, object, &at);
       YDPoint3D p(at.x, at.y, at.z);
-      if (!fIs3DView) p.z = YDObjects::YDLayerObj(YDObjects::YDLayerObj::GetActiveLayer()).GetElevation();
+      if (!is3DView) p.z = YDObjects::YDLayerObj(YDObjects::YDLayerObj::GetActiveLayer()).GetElevation();
       return p.DistanceTo(point) < tolerance;
     }
     case kLineType: {
@@ -247,7 +250,7 @@ bool CFindObjectAtPoint::HitTestObject(KDObjectHandle object, const YDPoint3D& p
       WorldPt a, b;
       a.x = segment.GetStart().x, a.y = segment.GetStart().y;
       b.x = segment.GetEnd().x, b.y = segment.GetEnd().y;
-      if (fIs3DView) {
+      if (is3DView) {
         Math::YDLine3D line(OnPlane(planarRef, a.x, a.y), OnPlane(planarRef, b.x, b.y));
         return line.DistanceToLine(point) < tolerance;
       }
@@ -298,6 +301,8 @@ bool CFindObjectAtPoint::HitTestObject(KDObjectHandle object, const YDPoint3D& p
       if (!RectContainsPoint(box, MapPointToContainer(gSDK->GetParentObject(object), point))) return false;
       double start = 0, sweep = 0, rx = 0, ry = 0;
       YDPoint2D center;
+      // The arc's centre, angles and radii in one call (GetArcInfo): the arc
+      // wrapper's GetArcGeometry, by the wrapper's name.
       YDObjects::YDArcObj(object).GetArcGeometry(center, start, sweep, rx, ry);
       if (!Math::MathUtils::IsNearlyEqual(rx, ry, 1e-4)) return false;
       Math::YDArc2D arc(center, rx, start, sweep);
@@ -314,7 +319,7 @@ bool CFindObjectAtPoint::HitTestObject(KDObjectHandle object, const YDPoint3D& p
         gSDK->GetObjectCube(object, cube);
       InflateCube(cube, tolerance);
       const bool candidate =
-          fIs3DView ? CubeContainsPoint(cube, point)
+          is3DView ? CubeContainsPoint(cube, point)
                     : RectContainsPoint(box, MapPointToContainer(gSDK->GetParentObject(object), point));
       if (!candidate) return false;
       KDObjectHandle scanned = object;
@@ -333,6 +338,8 @@ bool CFindObjectAtPoint::HitTestObject(KDObjectHandle object, const YDPoint3D& p
     case kTextType: {
       WorldPt corners[4];
       for (WorldPt& c : corners) c.x = c.y = 1e100;
+      // The text's box corners (GetTextBounds): the text wrapper's
+      // GetTextBoxCorners, by the wrapper's name.
       YDObjects::YDTextBlockObj(object).GetTextBoxCorners(corners);
       Math::YDPolygon2D box;
       for (int i : {0, 1, 3, 2}) box.AddVertex(corners[i].x, corners[i].y);

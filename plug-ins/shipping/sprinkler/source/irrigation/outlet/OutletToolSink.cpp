@@ -62,7 +62,10 @@ KDObjectHandle CExtPointObjTool_EventSink::FindOutletSymbol(KDObjectHandle outle
 }
 
 bool CExtPointObjTool_EventSink::TakeDefinition(KDObjectHandle defaults) {
-  if (!fContent.IsValid() || fContent.GetSelectedName().IsEmpty()) return false;
+  if (!fContent.IsValid()) return false;
+  TXString chosen;
+  fContent.GetSelectedName(chosen);
+  if (chosen.IsEmpty()) return false;
   gSDK->BeginUndoEvent(21);
   KDObjectHandle outlet = nullptr;
   fContent.GetSelectedResource(&outlet, nullptr);

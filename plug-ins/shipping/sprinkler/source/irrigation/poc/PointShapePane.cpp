@@ -224,7 +224,8 @@ bool CPointObjShapePane::OnSymbolOrSave(const ShapePaneWidgetChange& change) {
     return true;
   }
   if (!Is(change, "PopupReplaceSymbol")) return false;
-  const TXString name = fContent->GetSelectedName();
+  TXString name;
+  fContent->GetSelectedName(name);
   if (!fObject) return true;
   if (!YDParametricObj::IsParametricObject(fObject)) {
     Tools::CStoredParamProvider(fObject, TXString(fKind.objectName)).SetText("Symbol Name", name);

@@ -86,11 +86,13 @@ bool CResourceContent::Init(int16_t popupIndex, int32_t resourceType, const TXSt
   // A remembered choice that the document no longer holds under its name is
   // no choice.
   TXString text;
-  gSDK->GetModeBarText(text, group);
+  gSDK->GetModeBarPopupText(text, group);
   if (!fContent->HasValidSelection() ||
       (fContent->IsSelectionInDocument() && !text.IsEmpty() && !gSDK->GetNamedObject(text)))
-    gSDK->SetModeBarText(group, TXString());
-  if (!GetSelectedName().IsEmpty()) return true;
+    gSDK->SetModeBarPopupText(group, TXString());
+  TXString chosen;
+  GetSelectedName(chosen);
+  if (!chosen.IsEmpty()) return true;
   TXString choice;
   if (!FindDefault(choice)) {
     fContent->SetPromptText(prompt);
@@ -98,7 +100,7 @@ bool CResourceContent::Init(int16_t popupIndex, int32_t resourceType, const TXSt
     fContent->SelectItem(choice);
     fContent->SetSelectionState(choice, false, true, false);
   } else {
-    gSDK->SetModeBarText(group, choice);
+    gSDK->SetModeBarPopupText(group, choice);
   }
   return true;
 }
@@ -158,10 +160,9 @@ KDObjectHandle CResourceContent::FetchDefault() const {
   return nullptr;
 }
 
-TXString CResourceContent::GetSelectedName() const {
-  TXString out;
+void CResourceContent::GetSelectedName(TXString& out) const {
+  out.Clear();
   if (fContent) fContent->GetSelectedName(out);
-  return out;
 }
 
 bool CResourceContent::SelectByName(const TXString& name, bool& flag) {

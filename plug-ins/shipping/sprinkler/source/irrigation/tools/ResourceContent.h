@@ -51,7 +51,7 @@ class CResourceContent {
   // which may outlast this wrapper (a mode bar keeps its content).
   void SetCallback(std::function<void()> callback);
   // The name of the chosen entry; empty when nothing is chosen.
-  TXString GetSelectedName() const;
+  void GetSelectedName(TXString& out) const;
   // Chooses the entry of that name: with the flag set as the plain choice,
   // else by name, the flag then telling whether an entry had the name.
   // Answers whether one was chosen.

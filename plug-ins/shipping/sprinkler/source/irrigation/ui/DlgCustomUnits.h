@@ -20,6 +20,8 @@ class CDlgCustomUnits : public YDFC::YDUI::YDDialog {
     kUnitB = 14,
   };
   // The group must outlive the dialog.
+  // The unit group and unit definition (SUnitGroup, SUnitDef) are the units
+  // service's CUnitGroup and CUnitDef, by the service's names.
   CDlgCustomUnits(const Data::CUnitGroup& group, const Data::CUnitDef& customUnit);
   ~CDlgCustomUnits() override;
 

@@ -102,8 +102,8 @@ CDlgIrrigationSettings::CDlgIrrigationSettings() {
     for (size_t g = 0; g < 6; ++g) fUnitGroups[g] = &fUnits->GetUnitGroup(groups[g]);
   }
   SetSavedSettingsTag(TXString("sprinkler"), TXString("DlgIrrigationSettings"));
-  AddSavedTabSelection(kTabs, TXString("kTabControl"));
-  AddSavedTabSelection(kLineTabs, TXString("kPipesLinesTabCtrl"));
+  AddSavedControlValue(kTabs, TXString("kTabControl"));
+  AddSavedControlValue(kLineTabs, TXString("kPipesLinesTabCtrl"));
   LoadFromSettings();
 }
 
@@ -116,6 +116,13 @@ bool CDlgIrrigationSettings::CreateDialogLayout() {
 void CDlgIrrigationSettings::LoadFromSettings() {
   if (!fUnits) return;
   Data::CIrrigationUnitsImpl& u = *fUnits.Get();
+  // The units service's own names are kept: GetSizeUnit and GetDistanceUnit
+  // (the dimension size and distance units, GetDimSizeUnit and
+  // GetDimDistanceUnit), GetMainLineDef and GetLateralLineDef (the pipe line
+  // definitions, GetMainLinePipeDef and GetLateralLinePipeDef),
+  // GetCoverageClassName (GetCoverageClass) and GetKindClassEnabled and
+  // GetKindClassName (GetAutoClassUse, GetAutoClassName); the setters below
+  // likewise.
   u.GetSizeUnit(fCurrentUnit[0]);
   u.GetDistanceUnit(fCurrentUnit[1]);
   u.GetPressureUnit(fCurrentUnit[2]);
@@ -261,11 +268,11 @@ void CDlgIrrigationSettings::SetUpSizingList(TControlID id, const char* prefix) 
   const int32_t line = LineOf(id);
   const TXString p(prefix);
   list->AddColumn(Str("ColName_Use"), p + TXString("ColName_Use"), 40)
-      .Set1036(Str("SizingListHelpToolTip_ColUse"), TXString());
+      .SetHeaderToolTip(Str("SizingListHelpToolTip_ColUse"), TXString());
   list->AddColumn(Str("ColName_PipeSizes"), p + TXString("ColName_PipeSizes"), 60)
-      .Set1036(Str("SizingListHelpToolTip_ColPipeSizes"), TXString());
+      .SetHeaderToolTip(Str("SizingListHelpToolTip_ColPipeSizes"), TXString());
   list->AddColumn(Str("ColName_Available"), p + TXString("ColName_Available"), 180)
-      .Set1036(Str("SizingListHelpToolTip_ColAvailable"), TXString());
+      .SetHeaderToolTip(Str("SizingListHelpToolTip_ColAvailable"), TXString());
   fLines[line].blankImage = list->AddStandardImage(1);
   fLines[line].checkImage = list->AddStandardImage(6, 7);
   YDFC::YDUI::YDListBrowserColumn use = list->GetColumn(0);
@@ -320,7 +327,7 @@ void CDlgIrrigationSettings::BuildSizingRows(SPipeLineSettings& line) {
   catalog->GetSizeUnit(TXString("Size"), unit);
   auto sizeOf = [&](const CatalogRow& row, double& size) {
     if (!fUnits || size_t(sizeColumn) >= row.size() || row[size_t(sizeColumn)].IsEmpty()) return false;
-    size = fUnits->ParseSize(unit, row[size_t(sizeColumn)]);
+    size = fUnits->ParseLength(unit, row[size_t(sizeColumn)]);
     return true;
   };
   std::set<double> all;
@@ -421,7 +428,7 @@ void CDlgIrrigationSettings::FillClassList() {
     if (fCoverageClasses[level].IsEmpty() || YDFC::YDObjects::YDClass::IsValidClassName(fCoverageClasses[level]))
       continue;
     if (auto* chooser = GetChooseClassPopupCtrlByID(kCoverageChoosers[level]))
-      chooser->AddChoice(fCoverageClasses[level]);
+      chooser->AddClassChoice(fCoverageClasses[level]);
   }
 }
 
@@ -540,6 +547,7 @@ void CDlgIrrigationSettings::OnResetButton(TControlID, YDDialogEventArgs&) {
                     TXString()) != 1)
     return;
   if (!fUnits) return;
+  // The service's ResetDocumentSettings reloads the defaults (ReloadDefaults).
   fUnits->ResetDocumentSettings();
   LoadFromSettings();
   FillPipeLines();
@@ -560,6 +568,12 @@ void CDlgIrrigationSettings::ApplyToSettings() {
   u.SetPrecision(Data::kUnitPressure, fPrecision[3]);
   u.SetPrecision(Data::kUnitFlow, fPrecision[4]);
   u.SetPrecision(Data::kUnitVelocity, fPrecision[5]);
+  // SetSizeUnit and SetDistanceUnit are the service's SetDimSizeUnit and
+  // SetDimDistanceUnit, the line definitions' setters its SetMainLinePipeDef
+  // and SetLateralLinePipeDef, SetCoverageClassName, SetKindClassEnabled and
+  // SetKindClassName its SetCoverageClass, SetAutoClassUse and
+  // SetAutoClassName, and SaveSettingsToDocument its SaveToDocument: the
+  // service's own names hold.
   u.SetSizeUnit(fCurrentUnit[0]);
   u.SetDistanceUnit(fCurrentUnit[1]);
   u.SetPressureUnit(fCurrentUnit[2]);

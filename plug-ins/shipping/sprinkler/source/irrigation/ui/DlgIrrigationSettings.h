@@ -132,6 +132,8 @@ class CDlgIrrigationSettings : public YDFC::YDUI::YDDialog {
   Data::CUnitsServiceRef fUnits;
   // dimSize, dimDistance, angleDeg, pressure, flow, velocity: the service's
   // own groups (null without the service).
+  // The unit groups and unit definitions (SUnitGroup, SUnitDef) are the
+  // units service's CUnitGroup and CUnitDef, by the service's names.
   const Data::CUnitGroup* fUnitGroups[6] = {};
   int32_t fCurrentUnit[5] = {};  // dimSize, dimDistance, pressure, flow, velocity
   int32_t fPrecision[6] = {};    // dimSize, dimDistance, angle (pull-down index), pressure, flow, velocity
