@@ -703,9 +703,11 @@ TEST_F(SequenceTest, PlacesRelativeToAStraightWall) {
     EXPECT_NEAR(along, c.along, 1e-9) << c.point.x << " " << c.point.y;
     EXPECT_EQ(left, c.left) << c.point.x << " " << c.point.y;
     EXPECT_NEAR(distance, c.distance, 1e-9);
-    const YDFC::Math::YDPoint3D back = GetWallOffsetPoint(wall, along, left, distance, identity);
+    YDFC::Math::YDPoint3D back(1e100, 1e100, 1e100);
+    EXPECT_EQ(&GetWallOffsetPoint(back, wall, along, left, distance, identity), &back);
     EXPECT_NEAR(back.x, c.point.x, 1e-9);
     EXPECT_NEAR(back.y, c.point.y, 1e-9);
+    EXPECT_EQ(back.z, 0);
   }
   // Through a matrix the wall's line moves with it.
   YDFC::Math::YDTransformMatrix moved;
@@ -722,6 +724,9 @@ TEST_F(SequenceTest, PlacesRelativeToAStraightWall) {
   EXPECT_EQ(along, 0);
   EXPECT_FALSE(left);
   EXPECT_EQ(distance, 0);
+  YDFC::Math::YDPoint3D none(1e100, 1e100, 1e100);
+  GetWallOffsetPoint(none, Labelled("box"), 5, true, 5, identity);
+  EXPECT_EQ(none, YDFC::Math::YDPoint3D(0, 0, 0));
 }
 
 TEST_F(TagLayoutTest, ALeaderEndOnAWallKeepsItsPlaceAlongTheWall) {

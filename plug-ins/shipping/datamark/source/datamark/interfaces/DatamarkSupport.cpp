@@ -146,14 +146,14 @@ bool CDatamarkSupport::KeepTagAtReference(KDObjectHandle tag) {
     viewportFlat = vp.GetProperty1034() && vp.GetProperty1043(drawnWhole) && !drawnWhole;
   }
   if (!planView && !viewportFlat) return false;
-  const YDPoint3D wanted =
-      planView && type == Data::kWallType
-          ? Utilities::GetWallOffsetPoint(tagged, d.GetParamReal("__RefWallCenterOffse"),
-                                          d.GetParamBool("__IsRefWallCenterLeftSide"),
-                                          d.GetParamReal("__RefCenterOffsetFromWall"),
-                                          Utilities::GetTagViewTransforms(tagged, tag))
-          : reference + YDPoint3D(d.GetParamReal("__RefCenterX"), d.GetParamReal("__RefCenterY"),
-                                  d.GetParamReal("__RefCenterZ"));
+  YDPoint3D wanted;
+  if (planView && type == Data::kWallType)
+    Utilities::GetWallOffsetPoint(wanted, tagged, d.GetParamReal("__RefWallCenterOffse"),
+                                  d.GetParamBool("__IsRefWallCenterLeftSide"),
+                                  d.GetParamReal("__RefCenterOffsetFromWall"), Utilities::GetTagViewTransforms(tagged, tag));
+  else
+    wanted = reference + YDPoint3D(d.GetParamReal("__RefCenterX"), d.GetParamReal("__RefCenterY"),
+                                   d.GetParamReal("__RefCenterZ"));
   YDTransformMatrix m;
   d.GetMatrix(m);
   const YDPoint3D origin = m.GetOffset();

@@ -125,6 +125,9 @@ bool AlignTagToObject(KDObjectHandle tag) {
 double GetTextMeasure(KDObjectHandle text) {
   if (!gSDK || TypeOf(text) != Data::kTextType) return 0;
   int16_t lines = 0;
+  // The text's short value, routine 507. The placement code calls it
+  // JD_GetTextValue507; the SDK's routine table, which specifies the
+  // routine stubs, names it JD_Routine507, and that name is the stub's.
   JD_Routine507(gHostCallBack, text, &lines, nullptr);
   auto block = std::make_unique<HostRequestBlock>();
   block->count = 2;
@@ -160,7 +163,7 @@ void GetBoundingCorners(KDObjectHandle object, const YDTransformMatrix& matrix, 
   if (flat) {
     double x0 = cube.minX, x1 = cube.maxX, y0 = cube.minY, y1 = cube.maxY;
     KDObjectHandle layer = GetEnclosingLayer(object);
-    if (layer && gSDK->GetLayerProjection(layer) == kPlanProjection) {
+    if (layer && gSDK->GetLayerViewProjection(layer) == kPlanProjection) {
       // Preset to the empty box.
       WorldRect b;
       b.top = b.right = -1.7976931348623157e308;

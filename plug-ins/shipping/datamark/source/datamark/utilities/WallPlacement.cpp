@@ -47,9 +47,9 @@ YDPoint3D& GetTagReferencePoint(YDPoint3D& out, Data::CObjDatamark& tag, KDObjec
   // The wall is carried into the tag's space when the tag annotates a
   // viewport that shows it.
   if (YDFC::YDObjects::YDObject(tagged).GetType() == Data::kWallType && UsesWallStartPoint(tag.GetHandle(), true)) {
-    out = GetWallOffsetPoint(tagged, tag.GetParamReal("__RefWallOffset"), tag.GetParamBool("__IsRefWallLeftSide"),
-                             tag.GetParamReal("__RefOffsetFromWall"), GetTagViewTransforms(tagged, tag.GetHandle()));
-    return out;
+    return GetWallOffsetPoint(out, tagged, tag.GetParamReal("__RefWallOffset"),
+                              tag.GetParamBool("__IsRefWallLeftSide"), tag.GetParamReal("__RefOffsetFromWall"),
+                              GetTagViewTransforms(tagged, tag.GetHandle()));
   }
   out = out + YDPoint3D(tag.GetParamReal("__RefOffsetX"), tag.GetParamReal("__RefOffsetY"),
                         tag.GetParamReal("__RefOffsetZ"));
@@ -82,15 +82,15 @@ void ProjectOnWall(KDObjectHandle wall, const YDPoint2D& point, const YDTransfor
   if (toFoot.x * direction.x < 0 || toFoot.y * direction.y < 0) along = -along;
 }
 
-YDPoint3D GetWallOffsetPoint(KDObjectHandle wall, double along, bool leftSide, double distance,
-                             const YDTransformMatrix& m) {
-  if (!IsStraightWall(wall)) return YDPoint3D();
+YDPoint3D& GetWallOffsetPoint(YDPoint3D& out, KDObjectHandle wall, double along, bool leftSide, double distance,
+                              const YDTransformMatrix& m) {
+  if (!IsStraightWall(wall)) return out = YDPoint3D();
   const YDLine2D line = LineThrough(wall, m);
   const YDPoint2D d = line.GetDirection();
   // A quarter turn to the left of the wall's direction, or to the right.
   const YDPoint2D n = leftSide ? YDPoint2D(-d.y, d.x) : YDPoint2D(d.y, -d.x);
   const YDPoint2D p = line.GetStart() + d * along + n * distance;
-  return YDPoint3D(p.x, p.y, 0);
+  return out = YDPoint3D(p.x, p.y, 0);
 }
 
 }  // namespace Datamark::Utilities

@@ -34,8 +34,9 @@ void RemapLeaderEnd(KDObjectHandle tag, const YDFC::Math::YDTransformMatrix& bef
 // negative before the wall's start.
 void ProjectOnWall(KDObjectHandle wall, const YDFC::Math::YDPoint2D& point, const YDFC::Math::YDTransformMatrix& m,
                    double& along, bool& leftSide, double& distance);
-// The point back from its place relative to the wall.
-YDFC::Math::YDPoint3D GetWallOffsetPoint(KDObjectHandle wall, double along, bool leftSide, double distance,
-                                         const YDFC::Math::YDTransformMatrix& m);
+// The point back from its place relative to the wall, into out (the origin
+// for anything but a straight wall); answers out.
+YDFC::Math::YDPoint3D& GetWallOffsetPoint(YDFC::Math::YDPoint3D& out, KDObjectHandle wall, double along,
+                                          bool leftSide, double distance, const YDFC::Math::YDTransformMatrix& m);
 
 }  // namespace Datamark::Utilities
