@@ -17,7 +17,9 @@
 #include "datamark/utilities/EligibleObjects.h"
 #include "datamark/utilities/FieldReferences.h"
 #include "datamark/utilities/ParametersData.h"
+#include "ydfc/objects/YDGroupObj.h"
 #include "ydfc/objects/YDParametricObj.h"
+#include "ydfc/objects/YDViewportObj.h"
 #include "ydfc/objects/YDWallObj.h"
 #include "ydfc/pluginsupport/ExtensionInterfaces.h"
 #include "ydhost/Document.h"
@@ -221,6 +223,44 @@ TEST_F(CollectorTest, InRegionModeTheRegionTestDecidesAndAPluginObjectsBoxCorner
   SetViewportBool("vp", 1043, true);
   EXPECT_EQ(Collect(eRefreshScope, &near),
             (Handles{Labelled("room"), Labelled("hall"), wall, kit, squares[0], squares[1]}));
+}
+
+// A region test that takes everything and keeps the points it was asked.
+class Everywhere : public IViewRegionTest {
+ public:
+  uint32_t AddRef() override { return ++fCount; }
+  uint32_t Release() override { return --fCount; }
+  bool Contains(KDObjectHandle, const YDPoint3D& p) override {
+    fAsked.push_back(p);
+    return true;
+  }
+  uint32_t fCount = 1;
+  std::vector<YDPoint3D> fAsked;
+};
+
+// In a viewport of the top plan view that draws part of the model, the
+// point tested is at the height of the box's minimum corner; for an object
+// with an empty box that is the preset minimum, at the box's centre (0, 0).
+TEST_F(CollectorTest, InATopViewTheRegionTestTakesTheBoxMinimumsHeightEvenOfAnEmptyBox) {
+  KDObjectHandle empty = YDFC::YDObjects::YDGroupObj().GetHandle();
+  ASSERT_NE(empty, nullptr);
+  ydhost::Extensions::Of(*host).named["empty"] = empty;
+  Session("record empty Room Name text Empty");
+  Session("viewport vp 0 0 50 top-plan");
+  ASSERT_TRUE(YDFC::YDObjects::YDViewportObj(Labelled("vp")).IsTopPlanView());
+  EditAnnotationsOf("vp");
+  SetViewportBool("vp", 1034, true);
+  SetViewportBool("vp", 1043, false);
+  Everywhere region;
+  const Handles found = Collect(eRefreshScope, &region);
+  EXPECT_NE(std::find(found.begin(), found.end(), empty), found.end());
+  bool emptyAsked = false, hallAsked = false;
+  for (const YDPoint3D& p : region.fAsked) {
+    if (p.x == 0 && p.y == 0) emptyAsked = p.z == 1.7976931348623157e308;
+    if (p.x == 1500 && p.y == 4000) hallAsked = p.z == 0;
+  }
+  EXPECT_TRUE(emptyAsked);
+  EXPECT_TRUE(hallAsked);
 }
 
 // ---------------------------------------------------------------------------

@@ -453,6 +453,26 @@ TEST_F(DefineFieldTest, TheDefineButtonEditsTheFieldInTheHostsFieldEditor) {
   EXPECT_EQ(CDatamarkText(text).GetFieldStyle(), 6);
 }
 
+// The IFC format group opens on the first reference's names whatever their
+// category: a record field that holds a length offers the length units
+// there too.
+TEST_F(DefineFieldTest, TheIfcFormatGroupOpensOnTheFirstReferencesNames) {
+  SetLink(text, true, "#Door#.#Width#", 0, "");
+  Define("cancel");
+  const size_t at = dump.find("control 41 ");
+  ASSERT_NE(at, std::string::npos) << dump;
+  const std::string units = dump.substr(at, dump.find('\n', at) - at);
+  EXPECT_NE(units.find("\"Millimeters\""), std::string::npos) << units;
+  // An angle field offers the angle units.
+  SetLink(text, true, "#Door#.#Swing#", 0, "");
+  Define("cancel");
+  const size_t angle = dump.find("control 41 ");
+  ASSERT_NE(angle, std::string::npos) << dump;
+  const std::string angles = dump.substr(angle, dump.find('\n', angle) - angle);
+  EXPECT_NE(angles.find("\"r\""), std::string::npos) << angles;
+  EXPECT_EQ(angles.find("\"Millimeters\""), std::string::npos) << angles;
+}
+
 TEST_F(DefineFieldTest, ADefinitionIsReadBackIntoItsSourceUnitAndLink) {
   const struct {
     const char* definition;

@@ -45,6 +45,13 @@ constexpr int32_t kUnitCountOf[5] = {11, 11, 11, 8, 3};
 
 TXString Text(const char* key) { return TXString(TXModuleStringResource(kStrings, key, 1)); }
 TXString Hashed(const TXString& name) { return TXString("#") + name + TXString("#"); }
+// A name as a reference gives it: empty stays empty, a function code keeps
+// the "#" it carries, any other name is put between "#".
+TXString AsReference(const TXString& name) {
+  if (name.IsEmpty()) return name;
+  if (name.GetLength() >= 2 && name.GetAt(0) == u'#' && name.GetAt(name.GetLength() - 1) == u'#') return name;
+  return Hashed(name);
+}
 TXString WithoutEnds(const TXString& s) { return s.GetLength() >= 2 ? s.Mid(1, s.GetLength() - 2) : s; }
 
 TXString Decimal(int64_t v) {
@@ -437,7 +444,17 @@ void CDlgDefineTagField::OnInitializeContent() {
     fGeneralFunction = fCategory == eGeneralFunction && !fGeneralFunction.IsEmpty() ? found : first;
     if (!fGeneralFunction.IsEmpty()) general->SelectItem(fGeneralFunction);
   }
-  for (int16_t c : {int16_t(0), int16_t(1), int16_t(2), int16_t(3)}) RefreshFormatGroup(c, fFormats[c].kind == 0);
+  // Format group 2 takes the three names of the first reference, whatever
+  // its category, in the "#name#" form of a reference; the others follow
+  // their pop-ups.
+  for (int16_t c : {int16_t(0), int16_t(1), int16_t(2), int16_t(3)}) {
+    if (c != eIfcProperty) {
+      RefreshFormatGroup(c, fFormats[c].kind == 0);
+      continue;
+    }
+    RefreshFormatGroup(fFormats[c], kUnitControl[c], kPrecisionControl[c], kMarkControl[c], AsReference(fNames[0]),
+                       AsReference(fNames[1]), AsReference(fNames[2]), fFormats[c].kind == 0);
+  }
   if (fCategory == eIncrementingValue && !fNames[0].IsEmpty()) {
     if (fNames[0].Find(TXString("#INC_INT")) >= 0) {
       fIntegers = true;

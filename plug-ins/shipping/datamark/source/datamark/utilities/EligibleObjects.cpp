@@ -197,7 +197,7 @@ bool TaggableObjectCollector::IsVisibleInView(KDObjectHandle o) {
   const int32_t classIndex = gSDK->GetObjectClass(o);
   if (!inViewport) return JD_Routine963(gHostCallBack, classIndex) == 0;
   int16_t visibility = 0;
-  if (!gSDK->GetViewportClassVisibility(viewport, classIndex, visibility) || visibility != 0) return false;
+  if (!gSDK->GetClassVisibilityInViewport(viewport, classIndex, visibility) || visibility != 0) return false;
   const WorldCube box = BoxOf(o);
   const bool empty = box.minX > box.maxX;
   YDPoint3D p = empty ? YDPoint3D(0, 0, 0)
@@ -209,7 +209,9 @@ bool TaggableObjectCollector::IsVisibleInView(KDObjectHandle o) {
     containerMatrix = MatrixOf(container);
     p = containerMatrix.TransformPoint(p);
   }
-  if (bottomMode && !empty) p.z = containerMatrix.TransformPoint(YDPoint3D(box.minX, box.minY, box.minZ)).z;
+  // The height of the box's minimum corner, even for an empty box (whose
+  // minimum is the preset).
+  if (bottomMode) p.z = containerMatrix.TransformPoint(YDPoint3D(box.minX, box.minY, box.minZ)).z;
   if (regionMode && (IsPluginObjectNamed(o, "HRX_ArchSection") || !RegionContains(o, p, containerMatrix))) return false;
   if (cropObject) {
     const YDPoint3D q = viewToSheet.TransformPoint(p);
@@ -239,7 +241,7 @@ void TaggableObjectCollector::CollectInLayers(int16_t containerLayerKind) {
     bool take = false;
     if (inViewport) {
       int16_t state = -1;
-      take = l.GetLayerType() == kModelLayerKind && gSDK->GetViewportLayerState(viewport, layer, state) && state == 0;
+      take = l.GetLayerType() == kModelLayerKind && gSDK->GetLayerVisibilityInViewport(viewport, layer, state) && state == 0;
     } else if (option == kLayerOptionOthersSnappable && containerLayerKind != kSheetLayerKind) {
       take = JD_IsObjectVisible(gHostCallBack, layer) || l.GetLayerShortA() == 0;
     } else {

@@ -122,6 +122,9 @@ void ClearFeedbackObjects() {
   WithPool([](IFeedbackObjects& pool) { pool.Clear(); });
 }
 
+// The attributes go onto each feedback object through YDObjectAttr::CopyTo:
+// the drawing code calls it ApplyTo, the SDK's attribute wrapper, which
+// specifies the class, names it CopyTo, and that name holds.
 void DrawFeedbackLine(KDObjectHandle object, const YDPoint3D& start, const YDPoint3D& end,
                       const YDObjectAttr& attributes) {
   WithPool([&](IFeedbackObjects& pool) {
