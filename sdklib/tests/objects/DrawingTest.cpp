@@ -151,6 +151,23 @@ TEST_F(DrawingTest, IteratesTheMembersOfALayerInOrder) {
   EXPECT_EQ(YDObjectIterator::GetNextVisible(ground.GetFirstMember()), d.symbol);
 }
 
+// A walk over a group's members from the one after a given member, to the
+// null end; from the first member when none is given.
+TEST_F(DrawingTest, MembersAreWalkedFromTheOneAfterAMember) {
+  YDGroupObj group;
+  YDLine2DObj a(0, 0, 1, 0), b(0, 1, 1, 1), c(0, 2, 1, 2);
+  for (KDObjectHandle h : {a.GetHandle(), b.GetHandle(), c.GetHandle()}) group.AddObject(h);
+  auto walk = [&](KDObjectHandle after) {
+    std::vector<KDObjectHandle> seen;
+    for (YDObjectIterator it = group.GetMemberIteratorAfter(after); it != YDObjectIterator(); ++it)
+      seen.push_back(it.GetHandle());
+    return seen;
+  };
+  EXPECT_EQ(walk(a.GetHandle()), (std::vector<KDObjectHandle>{b.GetHandle(), c.GetHandle()}));
+  EXPECT_EQ(walk(c.GetHandle()), std::vector<KDObjectHandle>{});
+  EXPECT_EQ(walk(nullptr), (std::vector<KDObjectHandle>{a.GetHandle(), b.GetHandle(), c.GetHandle()}));
+}
+
 TEST_F(DrawingTest, TransformMovesTheTwoDimensionalAndThreeDimensionalKinds) {
   Drawing d = Build();
   YDGroupObj group;

@@ -248,6 +248,21 @@ TEST_F(LayersTest, ByNameTypeAndValues) {
   EXPECT_EQ(extents.GetRight(), 10);
 }
 
+// The document's first layer is the first its layer walk gives.
+TEST_F(LayersTest, TheFirstLayerStartsTheLayerWalk) {
+  YDLayerObj plan(TXString("Plan"));
+  YDLayerObj sheet(TXString("Sheet A1"), 2);
+  std::vector<KDObjectHandle> layers;
+  JD_ForEachLayer(
+      gHostCallBack,
+      [](KDObjectHandle layer, CallBackBlock*, void* env) {
+        static_cast<std::vector<KDObjectHandle>*>(env)->push_back(layer);
+      },
+      &layers);
+  ASSERT_GE(layers.size(), 2u);
+  EXPECT_EQ(YDDocument().GetFirstLayer(), layers.front());
+}
+
 class TextTest : public ObjectsTest {};
 
 TEST_F(TextTest, AnEmptyTextIsMadeAnewOnTheFirstCharacters) {

@@ -1205,7 +1205,7 @@ TEST_F(ManageSequenceTest, DuplicatesAndGapsAreMarkedAndOkRenumbersTheWholeSeque
   EXPECT_EQ(host->Log().Count("datamark", "JD_Routine931"), 1u);
   EXPECT_EQ(host->Log().Count("datamark", "JD_Routine1116"), 1u);
   // Each filling sets the list's option 563 off first.
-  EXPECT_GE(host->Log().Count("datamark", "ISDK::Slot563"), 1u);
+  EXPECT_GE(host->Log().Count("datamark", "ISDK::SetListBrowserFlag563"), 1u);
   // Every member's code carries its new value, the edited tag's too.
   EXPECT_EQ(Code(0), "#INC_INT_1_1_2#");
   EXPECT_EQ(Code(1), "#INC_INT_1_1_3#");

@@ -22,6 +22,9 @@ class YDGroupObj : public YDObject {
   KDObjectHandle GetFirstMember() const;
   KDObjectHandle GetLastMember() const;
   YDObjectIterator GetLastMemberIterator() const;
+  // The members in order from the one after `after` (from the first member
+  // when null); the end is the null iterator.
+  YDObjectIterator GetMemberIteratorAfter(KDObjectHandle after) const;
   YDObjectIterator GetMemberIteratorByInterface() const;
   YDObjectIterator GetLastMemberIteratorByInterface() const;
   // The first member of the type after `after` (from the first member when

@@ -105,6 +105,8 @@ class YDRecordFormatObj : public YDObject {
   int16_t GetFieldType(const TXString& name);
   int16_t GetFieldTypeByIndex(int64_t index) const;
   TXString GetFieldDisplayName(int64_t index) const;
+  // The field's label under the name the data tag's rows ask it by.
+  TXString GetFieldLabel(int64_t index) const { return GetFieldDisplayName(index); }
   bool SetFieldDisplayName(int64_t index, const TXString& text);
   int64_t GetLinkedFieldIndex(const TXString& name);
   int64_t GetLinkedFieldIndexByIndex(int64_t index) const;
@@ -163,6 +165,10 @@ class YDRecordFormatObj : public YDObject {
   void SetFieldSecondFlagByIndex(int64_t index, uint8_t accuracy);
   uint8_t GetFieldNumStyleByIndex(int64_t index) const { return GetFieldFirstFlagByIndex(index); }
   uint8_t GetFieldAccuracy(const TXString& name);
+  // The number style and the precision of a field under the names the data
+  // tag's rows ask them by.
+  uint8_t GetFieldNumberStyle(const TXString& name) { return GetFieldNumStyle(name); }
+  uint8_t GetFieldPrecision(const TXString& name) { return GetFieldAccuracy(name); }
   uint8_t GetFieldAccuracyByIndex(int64_t index) const { return GetFieldSecondFlagByIndex(index); }
   void SetFieldNumStyle(const TXString& name, uint8_t style);
   void SetFieldNumStyleByIndex(int64_t index, uint8_t style) { SetFieldFirstFlagByIndex(index, style); }

@@ -371,6 +371,17 @@ KDObjectHandle YDDocument::GetFirstSelectedObject() const { return JD_FirstSelec
 KDObjectHandle YDDocument::GetFirstDocumentObject() const {
   return JD_FirstMemberObject(gHostCallBack, JD_GetDocumentHeader(gHostCallBack));
 }
+KDObjectHandle YDDocument::GetFirstLayer() const {
+  KDObjectHandle first = nullptr;
+  JD_ForEachLayer(
+      gHostCallBack,
+      [](KDObjectHandle layer, CallBackBlock*, void* env) {
+        auto* out = static_cast<KDObjectHandle*>(env);
+        if (!*out) *out = layer;
+      },
+      &first);
+  return first;
+}
 bool YDDocument::IsMetric() const {
   double unitsPerInch = 1.0;
   JD_GetPreference(gHostCallBack, 152, &unitsPerInch);

@@ -15,6 +15,9 @@ bool YDGroupObj::InsertObject(KDObjectHandle obj) {
 KDObjectHandle YDGroupObj::GetFirstMember() const { return JD_FirstMemberObject(gHostCallBack, fHandle); }
 KDObjectHandle YDGroupObj::GetLastMember() const { return JD_LastMemberObject(gHostCallBack, fHandle); }
 YDObjectIterator YDGroupObj::GetLastMemberIterator() const { return YDObjectIterator(GetLastMember()); }
+YDObjectIterator YDGroupObj::GetMemberIteratorAfter(KDObjectHandle after) const {
+  return YDObjectIterator(after ? JD_NextObject(gHostCallBack, after) : GetFirstMember());
+}
 YDObjectIterator YDGroupObj::GetMemberIteratorByInterface() const {
   return YDObjectIterator(YD_SDK(KDObjectHandle(nullptr), GetFirstMemberObject(fHandle)));
 }

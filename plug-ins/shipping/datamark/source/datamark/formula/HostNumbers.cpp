@@ -92,7 +92,7 @@ template <class F>
 auto WithUnits(F f, decltype(f(nullptr)) fallback) {
   void* out = nullptr;
   if (JD_YDQueryInterface(IID_IUnits, &out) != 0 || !out) return fallback;
-  auto* units = static_cast<IUnits*>(out);
+  auto* units = static_cast<IHostUnits*>(out);
   auto answer = f(units);
   units->Release();
   return answer;
@@ -101,7 +101,7 @@ auto WithUnits(F f, decltype(f(nullptr)) fallback) {
 
 int32_t DocumentAngleUnit() {
   return WithUnits(
-      [](IUnits* units) {
+      [](IHostUnits* units) {
         units->LoadFromDocument();
         return int32_t(units->GetAngleUnitCode());
       },
@@ -109,7 +109,7 @@ int32_t DocumentAngleUnit() {
 }
 
 int32_t DefaultPrecision() {
-  return WithUnits([](IUnits* units) { return units ? units->GetSetting162() : 0; }, 0);
+  return WithUnits([](IHostUnits* units) { return units ? units->GetSetting162() : 0; }, 0);
 }
 
 int16_t DocumentPrecision(uint8_t style, int16_t fallback) {

@@ -58,7 +58,7 @@ bool CDlgEditTagData::CreateDialogLayout() {
   int16_t width = 0;
   for (auto& row : fRows) {
     if (row.kind != eBooleanRow) row.label += TXString(":");
-    const int16_t measured = gSDK ? gSDK->GetTextWidthForDialog(row.label) : int16_t(row.label.GetLength());
+    const int16_t measured = gSDK ? gSDK->MeasureLayoutText(row.label) : int16_t(row.label.GetLength());
     width = std::max<int16_t>(width, int16_t(measured + row.indent));
   }
   YDControl* previousLabel = nullptr;

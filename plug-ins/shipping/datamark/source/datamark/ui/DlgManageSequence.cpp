@@ -59,7 +59,7 @@ void CDlgManageSequence::FillList() {
   // Several rows may be chosen and dragged.
   list->Set934(false);
   list->Set1075(true);
-  gSDK->Slot563(GetDialogID(), kList, 0);
+  gSDK->SetListBrowserFlag563(GetDialogID(), kList, 0);
   if (list->GetNumColumns() == 0) {
     list->AddColumn(Text("kLBColumnl_Ctr"), TXString("Ctr"), 60);
     list->AddColumn(Text("kLBColumn_CurrentValue"), TXString("CurrentValue"), 150);

@@ -127,10 +127,7 @@ TXString GetReferenceDisplayName(const Formula::CFormulaElement& element, Utilit
     if (!format) return TXString();
     YDFC::YDObjects::YDRecordFormatObj f(format, YDFC::YDObjects::kRecordKindOrdinary);
     const int64_t index = f.GetFieldIndexUncached(names[1]);
-    // The record format wrapper declares a field's label getter as
-    // GetFieldDisplayName; this module asks for it as GetFieldLabel. The
-    // wrapper declares it, so its name holds.
-    return index != -1 ? f.GetFieldDisplayName(index) : TXString();
+    return index != -1 ? f.GetFieldLabel(index) : TXString();
   }
   if (!names[2].IsEmpty()) {
     if (!ifcNamesLoaded) {
