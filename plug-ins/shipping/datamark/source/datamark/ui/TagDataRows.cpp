@@ -441,10 +441,7 @@ int16_t LowByte(int16_t precision) { return int16_t(precision & 0xFF); }
 TXString RecordRealText(const STagDataRow& row, KDObjectHandle record) {
   const Formula::UnitFormat format = row.element.GetUnitFormat();
   if (format.unit == 0) {
-    // The record wrappers declare a field's precision getter as
-    // GetFieldAccuracy, while this module asks for it as
-    // YDRecordFormatObj::GetFieldPrecision. The wrappers declare it, so
-    // their name holds.
+    // The precision the record itself holds for the field.
     const uint8_t accuracy = YDRecordObj(record, YDFC::YDObjects::kRecordKindOrdinary).GetFieldAccuracy(row.field);
     const int16_t precision = row.value.style == 0
                                   ? int16_t(accuracy)

@@ -121,9 +121,7 @@ RowKind MapRecordFieldType(int16_t fieldType, KDObjectHandle record, const TXStr
     case 1: return {eIntegerRow, 0};
     case 2: return {eBooleanRow, 0};
     // A number field is read and written in the number style it declares.
-    // The record wrapper declares that style's getter as GetFieldNumStyle;
-    // this module asks for it as YDRecordFormatObj::GetFieldNumberStyle.
-    // The wrapper declares it, so its name holds.
+    // The style is the one the record itself holds for the field.
     case 3:
       return {eRealRow, record ? YDRecordObj(record, YDFC::YDObjects::kRecordKindOrdinary).GetFieldNumStyle(field)
                                : uint8_t(0)};
