@@ -122,9 +122,10 @@ void ClearFeedbackObjects() {
   WithPool([](IFeedbackObjects& pool) { pool.Clear(); });
 }
 
-// The attributes go onto each feedback object through YDObjectAttr::CopyTo:
-// the drawing code calls it ApplyTo, the SDK's attribute wrapper, which
-// specifies the class, names it CopyTo, and that name holds.
+// The attributes go onto each feedback object through YDObjectAttr::CopyTo.
+// The feedback drawing's own account calls that operation ApplyTo; the
+// SDK's attribute wrapper, where the class is defined, names it CopyTo, and
+// the class's name holds.
 void DrawFeedbackLine(KDObjectHandle object, const YDPoint3D& start, const YDPoint3D& end,
                       const YDObjectAttr& attributes) {
   WithPool([&](IFeedbackObjects& pool) {

@@ -125,9 +125,9 @@ bool AlignTagToObject(KDObjectHandle tag) {
 double GetTextMeasure(KDObjectHandle text) {
   if (!gSDK || TypeOf(text) != Data::kTextType) return 0;
   int16_t lines = 0;
-  // The text's short value, routine 507. The placement code calls it
-  // JD_GetTextValue507; the SDK's routine table, which specifies the
-  // routine stubs, names it JD_Routine507, and that name is the stub's.
+  // The text's short value, routine 507. The text measure's own account
+  // calls the stub JD_GetTextValue507; the SDK's routine table, where the
+  // stubs are defined, names it JD_Routine507, and the table's name holds.
   JD_Routine507(gHostCallBack, text, &lines, nullptr);
   auto block = std::make_unique<HostRequestBlock>();
   block->count = 2;
