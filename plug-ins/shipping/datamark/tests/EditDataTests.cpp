@@ -1169,6 +1169,23 @@ TEST_F(ManageSequenceTest, TheLayoutEditOfAStyledTagOpensTheStylesLayoutAndMarks
   Session("exit-group");
 }
 
+// Asked by the host to edit a styled tag's layout, the tag opens its
+// style's layout, and the host enters no other group.
+TEST_F(ManageSequenceTest, TheHostsLayoutEditOfAStyledTagLeavesTheStylesLayoutOpen) {
+  KDObjectHandle styleTag = gSDK->GetFirstMemberObject(gSDK->GetParentObject(Labelled("instyle")));
+  ASSERT_NE(styleTag, nullptr);
+  KDObjectHandle layout = gSDK->GetCustomObjectProfileGroup(styleTag);
+  ASSERT_NE(layout, nullptr);
+  Session("dialog-script for ChooseTagComponent select 6 1; ok");
+  sessionOutput.clear();
+  Session("edit-special-group placed0");
+  EXPECT_NE(sessionOutput.find("the object's provider entered group " + std::to_string(ydhost::Document::IdOf(layout))),
+            std::string::npos)
+      << sessionOutput;
+  EXPECT_EQ(gSDK->GetCurrentContainer(), layout);
+  Session("exit-group");
+}
+
 TEST_F(ManageSequenceTest, DuplicatesAndGapsAreMarkedAndOkRenumbersTheWholeSequence) {
   Session("dialog-script for ManageSequence ok");
   Session("dialog-script for EditTagData click 4000; ok");

@@ -287,6 +287,17 @@ TEST_F(DatamarkObjectTest, TheDraggedShoulderTakesItsSideInTheWorkingPlane) {
   EXPECT_NEAR(CObjDatamark(tag).GetParamReal("Shoulder Length") * Datamark::Data::GetTagDrawingScale(tag), 30, 1e-9);
 }
 
+// The dropped shoulder's length is its end's distance from the tag's
+// origin, a difference in height included.
+TEST_F(DatamarkObjectTest, TheDroppedShouldersLengthIsItsDistanceFromTheOriginInSpace) {
+  for (const char* line : {kTool, "tool-hover 100 100", "tool-click 100 100", "tool-hover 300 100",
+                           "tool-click 300 100", "tool-complete as label"})
+    Session(line);
+  KDObjectHandle tag = Labelled("label");
+  Session("control-point label 2 70 100 40");
+  EXPECT_NEAR(CObjDatamark(tag).GetParamReal("Shoulder Length") * Datamark::Data::GetTagDrawingScale(tag), 50, 1e-9);
+}
+
 // A tag without a body aligns by the free end of the line just before its
 // last member: the leader (drawn before the shoulder), so the leader end;
 // on a rotated plan that point is turned as the host turns the tag's layer.

@@ -656,6 +656,31 @@ TEST_F(ToolTest, AClickTakesTheTargetTheCursorFoundAndWithoutOneRestarts) {
   Session("tool-end");
 }
 
+// The preview's first point, the placed tag's point and a free label's
+// leader end are the points the host reports clicked, not the tool points.
+TEST_F(ToolTest, PreviewAndPlacementReadThePointsTheHostReportsClicked) {
+  auto toolPoints = [this] { return host->Log().Count("JD_GetToolPoint3D"); };
+  for (const char* line : {kTool, "tool-mode 2 2", "tool-mode 4 2", "tool-hover 2000 1250", "tool-click 2000 1250"})
+    Session(line);
+  size_t before = toolPoints();
+  Session("tool-hover 6000 3000");
+  Session("tool-click 6000 3000");
+  Session("tool-complete as towards");
+  EXPECT_NE(Labelled("towards"), nullptr);
+  EXPECT_EQ(toolPoints(), before);
+  Session("tool-end");
+  for (const char* line : {kTool, "tool-mode 2 1", "tool-hover 100 100", "tool-click 100 100", "tool-hover 300 100",
+                           "tool-click 300 100"})
+    Session(line);
+  before = toolPoints();
+  const size_t clicked = host->Log().Count("ISDK::GetClickedPoint3D");
+  Session("tool-complete as label");
+  EXPECT_NE(Labelled("label"), nullptr);
+  EXPECT_EQ(toolPoints(), before);
+  EXPECT_GT(host->Log().Count("ISDK::GetClickedPoint3D"), clicked);
+  Session("tool-end");
+}
+
 // One point without a leader, aligned to a wall in plan: the first click
 // picks the wall and its point, the second only chooses the side. The tag
 // stands where the first click snapped to the wall, and the previewed

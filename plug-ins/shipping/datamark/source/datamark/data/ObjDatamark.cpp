@@ -156,8 +156,12 @@ bool CTagData::NeedsNothing() const {
          fObjectFunctionSet.empty();
 }
 
+void CollectFieldRequirements(KDObjectHandle tagOrStyle, bool checkRecords, CTagData& out) {
+  Utilities::CollectFieldReferences(tagOrStyle, checkRecords, out);
+}
+
 void CollectFieldRequirements(KDObjectHandle tagOrStyle, CTagData& out) {
-  Utilities::CollectFieldReferences(tagOrStyle, true, out);
+  CollectFieldRequirements(tagOrStyle, kRecordCheckMode, out);
 }
 
 int16_t TypeOf(KDObjectHandle h) { return h && gSDK ? gSDK->GetObjectType(h) : int16_t(0); }

@@ -90,8 +90,12 @@ class CTagData : public Utilities::CFieldReferences {
   Utilities::NameSet ownIfcEntities;
 };
 
-// The requirements of a tag's layout (or of a group); the data check looks
-// record formats up in the document.
+// The requirements of a tag's layout (or of a group) in a mode: with the
+// record check the data check looks record formats up in the document, as
+// for an existing tag or a style (mode 1).
+inline constexpr bool kRecordCheckMode = true;
+void CollectFieldRequirements(KDObjectHandle tagOrStyle, bool checkRecords, CTagData& out);
+// The same in the mode for an existing tag.
 void CollectFieldRequirements(KDObjectHandle tagOrStyle, CTagData& out);
 
 // The host type of an object; 0 for null.

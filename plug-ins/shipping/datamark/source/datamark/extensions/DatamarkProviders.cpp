@@ -20,6 +20,7 @@
 #include "datamark/extensions/ExtObjDatamark.h"
 #include "datamark/utilities/ProfileGroupChecker.h"
 #include "datamark/tool/OutlineHit.h"
+#include "datamark/ui/DlgDatamarkSettings.h"
 #include "datamark/utilities/EligibleObjects.h"
 #include "datamark/utilities/FeedbackDrawing.h"
 #include "datamark/utilities/PlanesAndScales.h"
@@ -57,6 +58,8 @@ void MoveTag(KDObjectHandle tag, const YDPoint3D& by) {
   CObjDatamark d(tag);
   const bool untagged = !d.GetAssociatedObject(nullptr, false, false);
   const YDTransformMatrix before = MatrixOf(tag);
+  // RemapLeaderEnd is the carrying-over its callers also know as
+  // CObjDatamark::CarryLeaderEnd; the two accounts name it apart.
   IDatamarkSupport* support = Support();
   if (support) support->BeginMultipleMove();
   gSDK->MoveObject3D(tag, by.x, by.y, by.z);
@@ -94,6 +97,7 @@ void SetShoulderMatrix(KDObjectHandle tag, const YDPoint3D& m, bool left) {
   const YDTransformMatrix before = MatrixOf(tag), turned = ShoulderMatrix(tag, m, left);
   const bool untagged = !CObjDatamark(tag).GetAssociatedObject(nullptr, false, false);
   Data::SetMatrixOf(tag, turned);
+  // RemapLeaderEnd: CObjDatamark::CarryLeaderEnd of its callers' account.
   if (untagged) Utilities::RemapLeaderEnd(tag, before, turned);
 }
 
@@ -166,7 +170,7 @@ class CObjDatamark_CursorHandles final : public CProvider<IProviderCursorHandles
   bool OnHandleGrab(const CursorHandleMessage& m) override {
     fEligible.clear();
     if (m.clientID == 1 || m.clientID == 6) {
-      Data::CollectFieldRequirements(m.object, fData);
+      Data::CollectFieldRequirements(m.object, Data::kRecordCheckMode, fData);
       fCandidate = nullptr;
       // In a viewport's annotations the leader end may reach the objects the
       // viewport shows.
@@ -175,6 +179,11 @@ class CObjDatamark_CursorHandles final : public CProvider<IProviderCursorHandles
         const int32_t styleIndex = YDFC::YDObjects::YDParametricObj(m.object).GetPluginStyleIndex();
         bool rejected = false;
         fEligible.clear();
+        // CollectTaggableObjects, with DropStyleAloneEntry, is the collection
+        // its callers also know as CollectEligibleObjects, which they hand
+        // the pick service where the collection's own account takes a
+        // view-region test: the two accounts differ, and the collection's
+        // holds (no region test is held here).
         CollectTaggableObjects(nullptr, fData, Utilities::eRefreshScope | Utilities::eCheckStyle, fEligible, styleIndex,
                                rejected);
         DropStyleAloneEntry(fEligible);
@@ -204,6 +213,8 @@ class CObjDatamark_CursorHandles final : public CProvider<IProviderCursorHandles
         break;
       case 4:
       case 5: {
+        // GetTagReferencePoint is the leader end its callers also know as
+        // GetLeaderEndPoint; the two accounts name it apart.
         YDPoint3D endWorld;
         Utilities::GetTagReferencePoint(endWorld, d, current, reference);
         const YDPoint3D end = matrix.InverseTransformPoint(endWorld), q = matrix.InverseTransformPoint(M);
@@ -226,6 +237,8 @@ class CObjDatamark_CursorHandles final : public CProvider<IProviderCursorHandles
         curve.AddVertex(onPlane(u * (f2 * c) + n * o2), YDFC::Math::kVertexBezier);
         curve.AddVertex(onPlane(g), YDFC::Math::kVertexCorner);
         curve.SetClosed(false);
+        // DrawFeedbackPolygon2D is the feedback its callers also know as
+        // DrawPolygonFeedback; the two accounts name it apart.
         Utilities::DrawFeedbackPolygon2D(tag, curve, attributes);
         break;
       }
@@ -255,7 +268,7 @@ class CObjDatamark_CursorHandles final : public CProvider<IProviderCursorHandles
         break;
       case 3: {
         const double S = Data::GetTagDrawingScale(tag);
-        double dist = std::hypot(M.x - origin.x, M.y - origin.y);
+        double dist = (M - origin).Length();
         // A style that fixes the length lets the drag turn the tag only.
         if (Utilities::GetStyleParamSetting(tag, TXString("Shoulder Length")) == 1)
           dist = d.GetParamReal("Shoulder Length") * S;
@@ -290,6 +303,8 @@ class CObjDatamark_CursorHandles final : public CProvider<IProviderCursorHandles
           d.SetParamReal("__RefOffsetX", M.x - reference.x);
           d.SetParamReal("__RefOffsetY", M.y - reference.y);
           d.SetParamReal("__RefOffsetZ", M.z - reference.z);
+          // StoreWallPlace projects through ProjectOnWall, the step its
+          // callers also know as GetWallRelativePosition; the accounts differ.
           d.StoreWallPlace(tagged, M);
         } else {
           const YDPoint3D local = matrix.InverseTransformPoint(M);
@@ -328,6 +343,9 @@ class CObjDatamark_CursorHandles final : public CProvider<IProviderCursorHandles
     // coordinates: the shoulder end is already local.
     WorldPt3 shoulder{0, 0, 0};
     gSDK->GetCustomControlPoint(tag, 2, shoulder, 0, 0, nullptr);
+    // GetTagReferencePoint is GetLeaderEndPoint, DrawFeedbackLine
+    // DrawLeaderFeedback and DrawTagLayoutFeedback DrawBodyFeedback of its
+    // callers' account; the two accounts name them apart.
     YDPoint3D end;
     Utilities::GetTagReferencePoint(end, d, current, reference);
     SetSnapReference(end);
@@ -350,8 +368,11 @@ class CObjDatamark_CursorHandles final : public CProvider<IProviderCursorHandles
     KDObjectHandle tag = d.GetHandle();
     const YDPoint3D origin = matrix.GetOffset();
     SetSnapReference(origin);
-    double dist = std::hypot(M.x - origin.x, M.y - origin.y);
+    double dist = (M - origin).Length();
     const double L = d.GetParamReal("Shoulder Length") * Data::GetTagDrawingScale(tag);
+    // IsTagOnHorizontalPlane is IsTaggedInPlanContext, ConvertObjectPlanePoint
+    // ToTagPlane and GetStyleParamSetting GetStyleParameterKind of its
+    // callers' account; the two accounts name them apart.
     YDFC::Math::YDTransformMatrix plane;
     if (d.GetParamBool("Align to Walls") && current && Utilities::IsTagOnHorizontalPlane(tag, &plane) &&
         Utilities::UsesWallStartPoint(tag, true)) {
@@ -708,6 +729,8 @@ class CObjDatamark_ShapePane final : public CProvider<IProviderShapePane> {
     // Walls are aligned to only in plan contexts.
     SetState(widgets, 10, Utilities::UsesWallStartPoint(fObject, true), true);
     SetState(widgets, 12, one, true);
+    // HasEditableField is the question its callers also know as
+    // HasEditableData; the two accounts name it apart.
     SetState(widgets, 13, one && Utilities::CProfileGroupChecker(fObject).HasEditableField(), true);
     SetState(widgets, 14, true, true);
     SetState(widgets, 15, true, sym || asym);
@@ -743,17 +766,23 @@ class CObjDatamark_ShapePane final : public CProvider<IProviderShapePane> {
       return true;
     }
     switch (change.widgetID) {
-      case 1:
-        if (EditDatamarkSettings(fObject, TXString("DatamarkSettings")))
-          JD_NameUndoEvent(gHostCallBack, ObjectText("SettingsUndoName"));
-        else
-          regenerate = rebuild = false;
+      case 1: {
+        // On OK the undo event is named before the dialog's values go in.
+        const TXString undoName = ObjectText("SettingsUndoName");
+        if (!UI::RunSettingsDialog(fObject, TXString("DatamarkSettings"), &undoName)) regenerate = rebuild = false;
         break;
+      }
       case 12:
+        // EditTagLayout prepares the layout through RemoveProfileGroupMarker
+        // and finishes through FitViewToGroup, the steps its callers also
+        // know as PrepareLayoutEditing and FinishLayoutEditing; the
+        // accounts name them apart.
         EditTagLayout(fObject);
         regenerate = false;
         break;
       case 13:
+        // EditDatamarkData is the dialog its callers also know as
+        // EditTagData; the two accounts name it apart.
         if (!EditDatamarkData(fObject)) regenerate = rebuild = false;
         break;
       case 16:

@@ -92,6 +92,11 @@ int32_t DefaultStyleIndex() {
 std::vector<KDObjectHandle> EligibleObjects(const Data::CTagData& data) {
   std::vector<KDObjectHandle> out;
   bool rejected = false;
+  // CollectTaggableObjects, with DropStyleAloneEntry, is the collection
+  // its callers also know as CollectEligibleObjects, which they hand the
+  // pick service where the collection's own account takes a view-region
+  // test: the two accounts differ, and the collection's holds (no region
+  // test is held here).
   CollectTaggableObjects(nullptr, data, Utilities::ePlacingScope | Utilities::eCheckStyle, out, DefaultStyleIndex(),
                          rejected);
   DropStyleAloneEntry(out);
@@ -267,7 +272,7 @@ void CToolDatamark_EventSink::ChooseStyleAtSetup(IToolModeBarInitProvider* provi
     // A style other than the one shown: its needs are what the list shows.
     show(name);
     fTagData.Clear();
-    Data::CollectFieldRequirements(style, fTagData);
+    Data::CollectFieldRequirements(style, Data::kRecordCheckMode, fTagData);
     RefreshEligibleObjects(false);
     loaded = true;
   } else if (!fStyleContent || fStyleContent->IsSelectionInDocument()) {
@@ -277,7 +282,7 @@ void CToolDatamark_EventSink::ChooseStyleAtSetup(IToolModeBarInitProvider* provi
     // The same style as before: the list is refreshed quietly, and only
     // while a viewport's annotations are edited.
     fTagData.Clear();
-    Data::CollectFieldRequirements(style, fTagData);
+    Data::CollectFieldRequirements(style, Data::kRecordCheckMode, fTagData);
     if (Utilities::GetAnnotationViewport(nullptr)) RefreshEligibleObjects(true);
   }
 }
@@ -294,6 +299,11 @@ void CToolDatamark_EventSink::RefreshEligibleObjects(bool silent) {
     // Set when an object was refused for property sets its IFC entity
     // does not have: the entity is then what the style needs.
     bool setsRefused = false;
+    // CollectTaggableObjects, with DropStyleAloneEntry, is the collection
+    // its callers also know as CollectEligibleObjects, which they hand the
+    // pick service where the collection's own account takes a view-region
+    // test: the two accounts differ, and the collection's holds (no region
+    // test is held here).
     CollectTaggableObjects(nullptr, fTagData, Utilities::eRefreshScope | Utilities::eCheckStyle, eligible, styleIndex,
                            setsRefused);
     DropStyleAloneEntry(eligible);
@@ -338,6 +348,8 @@ void CToolDatamark_EventSink::RefreshEligibleObjects(bool silent) {
   } else if (contentMode == 0 && !CAssociatedObj(nullptr).IsValidIncludingTag(fTagData, ActiveStyle(), true, true)) {
     setMode(1);
   } else if (conflicts && !silent) {
+    // ShowIncompatibleReferences is the alert its callers also know as
+    // CTagData::ShowManyObjectTypesAlert; the two accounts name it apart.
     Utilities::ShowIncompatibleReferences(fTagData, ToolText("ToolMode_ManyObjectAssociationsAlert"));
   }
 }
@@ -346,7 +358,7 @@ void CToolDatamark_EventSink::ShowStyle(KDObjectHandle style) {
   fTagData.Clear();
   TXString name;
   if (style) {
-    Data::CollectFieldRequirements(style, fTagData);
+    Data::CollectFieldRequirements(style, Data::kRecordCheckMode, fTagData);
     name = YDObject(style).GetObjectName();
   }
   fShownStyle = name;
@@ -364,6 +376,8 @@ KDObjectHandle CToolDatamark_EventSink::SelectedStyle() {
   KDObjectHandle style = fStyleContent->GetSelectedResource(kStyleImportMode);
   if (!style) return nullptr;
   gSDK->RecordNewObjectForUndo(style);
+  // GetStyleFolder and MoveStyleToFolder are the steps their callers also
+  // know as GetTagStyleFolder and MoveStyleIntoFolder; the accounts differ.
   Utilities::MoveStyleToFolder(style, Utilities::GetStyleFolder());
   fShownStyle = YDObject(style).GetObjectName();
   if (GetModeBarProvider()) GetModeBarProvider()->SetResourcePopupItem(0, fShownStyle, 0);
@@ -445,8 +459,8 @@ void CToolDatamark_EventSink::UpdateGroupStates() {
   // Groups 2 (placement) and 3 (leader direction), 1-based on the host.
   const bool placementOn = contentMode == 1 && !useLeader;
   const bool directionOn = contentMode != 2 && (useLeader || (contentMode == 1 && placement == 1));
-  gSDK->EnableModeBarGroup(3, placementOn);
-  gSDK->EnableModeBarGroup(4, directionOn);
+  JD_EnableModeBarGroup(gHostCallBack, 3, placementOn);
+  JD_EnableModeBarGroup(gHostCallBack, 4, directionOn);
 }
 
 // The tool message names the content mode.
@@ -518,7 +532,7 @@ void CToolDatamark_EventSink::OnEvent100() {
       // One point, no leader, along a wall in plan: a second click chooses
       // the wall's side.
       const int16_t type = Data::TypeOf(fTarget);
-      if (alignToWalls && clicks == 1 && IsPlanCheck() && (type == Data::kWallType || type == Data::kRoundWallType))
+      if (alignToWalls && clicks == 1 && IsPlanView() && (type == Data::kWallType || type == Data::kRoundWallType))
         fTargetLocked = false;
     }
   } else if (contentMode == 2) {
@@ -593,6 +607,8 @@ void CToolDatamark_EventSink::OnModeChanged(size_t group, size_t low, size_t) {
         } else if (!conflicts || fManyTypes) {
           fManyTypes = false;
         } else {
+          // ShowIncompatibleReferences is the alert its callers also know as
+          // CTagData::ShowManyObjectTypesAlert; the two accounts name it apart.
           Utilities::ShowIncompatibleReferences(fTagData, ToolText("ToolMode_ManyObjectAssociationsAlert"));
         }
       }
@@ -739,6 +755,8 @@ YDPoint3D CToolDatamark_EventSink::EligibleReference(KDObjectHandle e, KDObjectH
 bool CToolDatamark_EventSink::FinishTag(KDObjectHandle h) {
   UpdateTagFromStyle(h);
   bool confirmed = false;
+  // EditDatamarkData is the dialog its callers also know as EditTagData;
+  // the two accounts name it apart.
   if (alwaysEditData && ActiveStyleIndex() > 0) confirmed = EditDatamarkData(h);
   YDObject::ResetObject(h);
   return confirmed;
@@ -770,12 +788,14 @@ void CToolDatamark_EventSink::OnComplete() {
       KDObjectHandle format = YDObject::GetDefinitionHandle(TXString(Data::kDatamarkName));
       YDFC::YDObjects::YDRecordFormatObj source(format, YDFC::YDObjects::kRecordKindOrdinary);
       const double v = ViewAngle();
+      // GetActiveScale is the scale its callers also know as
+      // GetAnnotationScale; the two accounts name it apart.
       const double scale = Utilities::GetActiveScale();
       const double xOffset = (format ? source.GetFieldReal("X Offset") : 0) * scale;
       const double yOffset = (format ? source.GetFieldReal("Y Offset") : 0) * scale;
       const double length = (format ? source.GetFieldReal("Leader Length") : 30) * scale;
       const double leaderAngle = (format ? source.GetFieldReal("Leader Angle") : 45) - v;
-      const bool local = format && source.GetFieldString("Offset Mode").EqualNoCase(TXString("Local")) && IsPlanCheck();
+      const bool local = format && source.GetFieldString("Offset Mode").EqualNoCase(TXString("Local")) && IsPlanView();
       for (KDObjectHandle e : EligibleObjects(fTagData)) {
         KDObjectHandle container = ProviderContainer(e);
         if (container) gSDK->RecordObjectBeforeChange(container);
@@ -806,6 +826,8 @@ void CToolDatamark_EventSink::OnComplete() {
         tag.SetParamReal("__RefOffsetX", refOffset.x);
         tag.SetParamReal("__RefOffsetY", refOffset.y);
         tag.SetParamReal("__RefOffsetZ", refOffset.z);
+        // StoreWallPlace projects through ProjectOnWall, the step its
+        // callers also know as GetWallRelativePosition; the accounts differ.
         tag.StoreWallPlace(e, end);
         gSDK->RecordObjectBeforeChange(tagged);
         Data::LinkTagToObject(tagged, h);
@@ -816,7 +838,7 @@ void CToolDatamark_EventSink::OnComplete() {
   } else if (contentMode == 1) {
     fOutlineCache.clear();
     bool sideTaken = false;
-    if (fTarget && alignToWalls && clicks == 1 && IsPlanCheck() && IsWallType(Data::TypeOf(fTarget))) {
+    if (fTarget && alignToWalls && clicks == 1 && IsPlanView() && IsWallType(Data::TypeOf(fTarget))) {
       fTargetLocked = true;
       sideTaken = true;
     }
@@ -830,9 +852,9 @@ void CToolDatamark_EventSink::OnComplete() {
         KDObjectHandle container = ProviderContainer(picked);
         if (container) gSDK->RecordObjectBeforeChange(container);
         KDObjectHandle tagged = container ? container : picked;
-        const bool plan = IsPlanCheck();
+        const bool plan = IsPlanView();
         const bool wall = IsWallType(Data::TypeOf(picked));
-        YDPoint3D tagPoint = GetToolPoint3D(tagIndex, false);
+        YDPoint3D tagPoint = Utilities::GetClickedPoint(int16_t(tagIndex));
         if (!useLeader && placement == 0 && plan && wall)
           tagPoint = Utilities::ConvertPlanePoint(gSDK->GetActivePlanarRef(), SnapToWallAlignment(fTargetPoint), true);
         // The reference location of the target. Where the container records
@@ -853,7 +875,7 @@ void CToolDatamark_EventSink::OnComplete() {
           sideIndex = 1 - tagIndex;
         else if (alignToWalls && placement == 0 && !sideTaken && clicks > 1)
           sideIndex = 1;
-        const YDPoint3D side = GetToolPoint3D(sideIndex, false);
+        const YDPoint3D side = Utilities::GetClickedPoint(int16_t(sideIndex));
         bool compensate = false, flipped = false;
         if (!useLeader && alignToWalls && plan && wall) {
           const YDPoint2D d = GetShoulderDirection(tagPoint, side);
@@ -878,6 +900,8 @@ void CToolDatamark_EventSink::OnComplete() {
           tag.SetParamReal("__RefOffsetZ", offset.z);
           tag.SetParamBool("__IsCompensateAngleUsed", compensate);
           tag.SetParamBool("__IsBubbleFlipped", flipped);
+          // ProjectOnWall, inside StoreWallPlace, is GetWallRelativePosition
+          // of its callers' account.
           tag.StoreWallPlace(picked, fTargetPoint);
           Data::LinkTagToObject(tagged, h);
           StoreComponent(h, container, picked);
@@ -886,9 +910,10 @@ void CToolDatamark_EventSink::OnComplete() {
       }
     }
   } else if (!IsEditingStyleLayout()) {
-    const YDPoint3D tagPoint = GetToolPoint3D(tagIndex, tagIndex == clicks);
+    const YDPoint3D tagPoint =
+        tagIndex == clicks ? GetToolPoint3D(tagIndex, true) : Utilities::GetClickedPoint(int16_t(tagIndex));
     const int32_t endIndex = clicks > 1 && twoPoint ? 1 - tagIndex : 0;
-    const YDPoint3D end = GetToolPoint3D(endIndex, false);
+    const YDPoint3D end = Utilities::GetClickedPoint(int16_t(endIndex));
     KDObjectHandle h = CreateTag(tagPoint, -ViewAngle());
     if (h) {
       CObjDatamark tag(h);

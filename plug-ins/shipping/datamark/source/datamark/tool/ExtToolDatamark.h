@@ -107,7 +107,7 @@ class CToolDatamark_EventSink : public YDFC::ExtensionSupport::YDTool_EventSink 
   // The current container lies in the active style's definition.
   bool IsEditingStyleLayout() const;
   // The active view (or the annotated viewport) looks straight down.
-  bool IsPlanCheck() const;
+  bool IsPlanView() const;
 
   // Cursor movement: picking, highlight, outlines and the live preview.
   void CursorMoved();

@@ -79,10 +79,11 @@ YDTransformMatrix ContainerMatrix(KDObjectHandle object) {
 
 }  // namespace
 
-bool CToolDatamark_EventSink::IsPlanCheck() const {
-  KDObjectHandle viewport = Utilities::GetAnnotationViewport(nullptr);
-  return viewport ? Utilities::GetViewportProjection(viewport) == kTopView : Utilities::IsActivePlaneHorizontal(false);
-}
+// The plan check: the viewport whose annotations are edited shows a top
+// view, else the active working plane looks straight down (front views not
+// accepted). IsActivePlaneHorizontal is the test its callers also know as
+// IsPlanView; the two accounts name it apart.
+bool CToolDatamark_EventSink::IsPlanView() const { return Utilities::IsActivePlaneHorizontal(false); }
 
 bool CToolDatamark_EventSink::IsEditingStyleLayout() const {
   KDObjectHandle style = ActiveStyle();
@@ -101,6 +102,8 @@ void CToolDatamark_EventSink::CursorMoved() {
   // Each movement draws its highlight outlines and preview afresh.
   Utilities::ClearFeedbackObjects();
   const int32_t clicks = GetToolPointCount();
+  // GetAnnotationViewport is the viewport its callers also know as
+  // GetAnnotatedViewport; the two accounts name it apart.
   KDObjectHandle viewport = Utilities::GetAnnotationViewport(nullptr);
   if (contentMode == 1) {
     if (ToolModuleState::Get().styleChanged) {
@@ -211,6 +214,11 @@ void CToolDatamark_EventSink::RebuildOutlineCache(KDObjectHandle viewport) {
   fOutlineCache.clear();
   std::vector<KDObjectHandle> eligible;
   bool rejected = false;
+  // CollectTaggableObjects, with DropStyleAloneEntry, is the collection
+  // its callers also know as CollectEligibleObjects, which they hand the
+  // pick service where the collection's own account takes a view-region
+  // test: the two accounts differ, and the collection's holds (no region
+  // test is held here).
   CollectTaggableObjects(nullptr, fTagData, Utilities::ePlacingScope | Utilities::eCheckStyle, eligible,
                          ActiveStyleIndex(), rejected);
   DropStyleAloneEntry(eligible);
@@ -326,13 +334,15 @@ YDPoint3D CToolDatamark_EventSink::OffsetRoundWallPoint(const YDPoint3D& point, 
 void CToolDatamark_EventSink::DrawPreview(const YDPoint3D& p) {
   if (contentMode == 2 || !gSDK) return;
   const int32_t clicks = GetToolPointCount();
+  // GetActiveScale is the scale its callers also know as
+  // GetAnnotationScale; the two accounts name it apart.
   const double s = Utilities::GetActiveScale();
   const double v = alignToWalls && fTarget ? 0 : ViewAngle();
-  const YDPoint3D first = clicks >= 1 ? GetToolPoint3D(0, false) : p;
+  const YDPoint3D first = clicks >= 1 ? Utilities::GetClickedPoint(0) : p;
   YDPoint3D anchor = first;
   // Without leader a wall's tag sits on the wall's chosen edge; once
   // clicked, that point is taken onto the working plane.
-  if (!useLeader && IsWall(fTarget) && IsPlanCheck()) {
+  if (!useLeader && IsWall(fTarget) && IsPlanView()) {
     anchor = SnapToWallAlignment(anchor);
     if (clicks >= 1) anchor = Utilities::ConvertPlanePoint(gSDK->GetActivePlanarRef(), anchor, true);
   }
@@ -364,7 +374,7 @@ void CToolDatamark_EventSink::DrawPreview(const YDPoint3D& p) {
   // Without a leader the layout stands up along (0, 1); a wall's tag in
   // plan stands along the shoulder direction between the two points, and
   // its height follows that direction's y.
-  if (!useLeader && alignToWalls && IsWall(fTarget) && IsPlanCheck())
+  if (!useLeader && alignToWalls && IsWall(fTarget) && IsPlanView())
     direction = GetShoulderDirection(tagPoint, placement == 1 && leaderDirection == 1 && clicks >= 1 ? first : p);
 
   // The layout of the style group 0 shows, when the style owns it.

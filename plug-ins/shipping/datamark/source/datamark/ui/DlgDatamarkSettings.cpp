@@ -641,13 +641,14 @@ void CDlgDatamarkSettings::DispatchListBrowserEvent(TControlID controlID,
     YDDialog::DispatchListBrowserEvent(controlID, eventArgs);
 }
 
-bool RunSettingsDialog(KDObjectHandle target, const TXString& dialogName) {
+bool RunSettingsDialog(KDObjectHandle target, const TXString& dialogName, const TXString* undoName) {
   if (!target) return false;
   // A tag is wrapped as itself; the tool's preferences edit the "Data Tag"
   // definition, wrapped by its record format's name.
   CGenericParamProvider provider(target, TXString(Data::kDatamarkName));
   CDlgDatamarkSettings dialog(provider);
   if (dialog.RunDialogLayout(dialogName) != 1) return false;
+  if (undoName) JD_NameUndoEvent(gHostCallBack, *undoName);
   dialog.SaveSettings(provider);
   return true;
 }

@@ -110,6 +110,6 @@ class CDlgDatamarkSettings : public YDFC::YDUI::YDDialog {
 // Runs the settings dialog over a tag (object or style settings) or over
 // the "Data Tag" definition (tool preferences); OK saves the values into
 // the target. True when the user confirmed.
-bool RunSettingsDialog(KDObjectHandle target, const TXString& dialogName);
+bool RunSettingsDialog(KDObjectHandle target, const TXString& dialogName, const TXString* undoName = nullptr);
 
 }  // namespace Datamark::UI
