@@ -776,6 +776,29 @@ TEST_F(ToolTest, InsideASlabTheMemberIsTheTargetInsideOtherPlugInObjectsTheObjec
   Session("tool-end");
 }
 
+// A slab's member that the slab names as a component is tagged through the
+// slab, its offset measured from the member: regenerated, the tag keeps its
+// leader end where the target was clicked.
+TEST_F(ToolTest, ATagOnASlabsComponentKeepsItsLeaderEndWhenRegenerated) {
+  std::string error;
+  ASSERT_NE(host->Load(std::string(YD_PLUGIN_DIR) + "/datamarkfixture.so", &error), nullptr) << error;
+  KDObjectHandle slab = YDFC::YDObjects::YDParametricObj(TXString("Slab"), YDFC::Math::YDPoint2D(0, 5000), 0).GetHandle();
+  ASSERT_NE(slab, nullptr);
+  YDFC::YDObjects::YDParametricObj::ResetObject(slab);
+  for (const char* line : {kTool, "tool-mode 2 2", "tool-mode 4 2", "tool-hover 1500 5500", "tool-click 1500 5500",
+                           "tool-hover 6000 8000", "tool-click 6000 8000", "tool-complete as onslab", "tool-end"})
+    Session(line);
+  KDObjectHandle tag = Labelled("onslab");
+  ASSERT_NE(tag, nullptr);
+  Datamark::Data::CObjDatamark d(tag);
+  ASSERT_EQ(d.GetAssociatedObject(nullptr, false, false), slab);
+  YDFC::YDObjects::YDParametricObj::ResetObject(tag);
+  YDFC::Math::YDPoint3D end;
+  Datamark::Utilities::GetTagReferencePoint(end, d, nullptr, YDFC::Math::YDPoint3D());
+  EXPECT_NEAR(end.x, 1500, 1e-6);
+  EXPECT_NEAR(end.y, 5500, 1e-6);
+}
+
 TEST_F(ToolTest, TheModeBarsNineButtonsGetTheirNamesAndHelp) {
   Session(kTool);
   sessionOutput.clear();
