@@ -25,11 +25,14 @@ class TagLayoutTest : public DatamarkHostTest {
     Session("rect room 0 0 4000 2500");
     Session("record room Room Name text Kitchen");
   }
-  KDObjectHandle Tag(const std::string& label, int x) {
+  // A tag placed by the tool at (x, 3000) on the object clicked at the
+  // target point (the room by default).
+  KDObjectHandle Tag(const std::string& label, int x, int targetX = 2000, int targetY = 1250) {
+    const std::string target = std::to_string(targetX) + " " + std::to_string(targetY);
     for (std::string line : {std::string("tool {95AF9142-6FA6-4F73-BEC5-250607BD044C}"), std::string("tool-mode 2 2"),
                              "tool-hover " + std::to_string(x) + " 3000", "tool-click " + std::to_string(x) + " 3000",
-                             std::string("tool-hover 2000 1250"), std::string("tool-click 2000 1250"),
-                             "tool-complete as " + label, std::string("tool-end")})
+                             "tool-hover " + target, "tool-click " + target, "tool-complete as " + label,
+                             std::string("tool-end")})
       Session(line);
     return Labelled(label);
   }

@@ -733,11 +733,7 @@ TEST_F(TagLayoutTest, ALeaderEndOnAWallKeepsItsPlaceAlongTheWall) {
   using YDFC::Math::YDPoint2D;
   KDObjectHandle wall = YDFC::YDObjects::YDWallObj(YDPoint2D(1000, 0), YDPoint2D(1000, 4000), 200).GetHandle();
   ASSERT_NE(wall, nullptr);
-  for (const char* line :
-       {"tool {95AF9142-6FA6-4F73-BEC5-250607BD044C}", "tool-mode 2 2", "tool-hover 3000 3000", "tool-click 3000 3000",
-        "tool-hover 950 1000", "tool-click 950 1000", "tool-complete as walltag", "tool-end"})
-    Session(line);
-  KDObjectHandle tag = Labelled("walltag");
+  KDObjectHandle tag = Tag("walltag", 3000, 950, 1000);
   ASSERT_NE(tag, nullptr);
   Datamark::Data::CObjDatamark d(tag);
   ASSERT_EQ(d.GetAssociatedObject(nullptr, false, false), wall);

@@ -785,10 +785,7 @@ TEST_F(ToolTest, ATagOnASlabsComponentKeepsItsLeaderEndWhenRegenerated) {
   KDObjectHandle slab = YDFC::YDObjects::YDParametricObj(TXString("Slab"), YDFC::Math::YDPoint2D(0, 5000), 0).GetHandle();
   ASSERT_NE(slab, nullptr);
   YDFC::YDObjects::YDParametricObj::ResetObject(slab);
-  for (const char* line : {kTool, "tool-mode 2 2", "tool-mode 4 2", "tool-hover 1500 5500", "tool-click 1500 5500",
-                           "tool-hover 6000 8000", "tool-click 6000 8000", "tool-complete as onslab", "tool-end"})
-    Session(line);
-  KDObjectHandle tag = Labelled("onslab");
+  KDObjectHandle tag = Tag("onslab", 6000, 1500, 5500);
   ASSERT_NE(tag, nullptr);
   Datamark::Data::CObjDatamark d(tag);
   ASSERT_EQ(d.GetAssociatedObject(nullptr, false, false), slab);
