@@ -123,7 +123,7 @@ bool BezierControl(const YDPoint2D& g, const YDPoint2D& q, double& factor, doubl
 void SetSnapReference(const YDPoint3D& p) {
   if (!gSDK) return;
   KDObjectHandle layer = gSDK->GetActiveLayer();
-  if (layer && gSDK->GetLayerProjection(layer) == 6) {
+  if (layer && gSDK->GetLayerViewProjection(layer) == 6) {
     WorldPt flat;
     flat.x = p.x;
     flat.y = p.y;

@@ -234,7 +234,7 @@ void CToolDatamark_EventSink::RebuildOutlineCache(KDObjectHandle viewport) {
     } else {
       // The view kind of the object's own layer.
       KDObjectHandle layer = Utilities::GetEnclosingLayer(h);
-      const bool top = !layer || gSDK->GetLayerProjection(layer) == kTopView;
+      const bool top = !layer || gSDK->GetLayerViewProjection(layer) == kTopView;
       Utilities::HighlightInViewport(h, YDTransformMatrix(), top, &corners, false);
       gSDK->HighlightObject(h);
     }
