@@ -215,9 +215,10 @@ TEST_F(KXOutlineTest, PolylinesNearestPointsAndHits) {
   EXPECT_NEAR(n.x, 5, kEps);
   EXPECT_NEAR(n.y, 0, kEps);
   EXPECT_EQ(naechster_punkt_auf_objekt(kx_point(0, 0), nullptr, n), -9876.0);
-  kx_segment_hit hit;
+  kanten_treffer hit;
   ASSERT_TRUE(k.segment_an_punkt(1e-6, kx_point(10, 0), hit));
-  EXPECT_NEAR(hit.start.x, 0, kEps) << "the first segment the corner lies on";
+  EXPECT_NEAR(hit.start_point.x, 0, kEps) << "the first segment the corner lies on";
+  EXPECT_FALSE(hit.ist_bogen()) << "a straight edge leaves the arc fields unset";
   EXPECT_FALSE(k.segment_an_punkt(1e-6, kx_point(5, 5), hit));
   // One object per segment: four lines.
   const size_t before = host.Doc().Size();

@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "kx/kxhittests.h"
 #include "kx/kxsegments.h"
 
 namespace {
@@ -87,6 +88,31 @@ TEST(KXSegments, ArcEndPointsDirectionsAndReversal) {
   EXPECT_NEAR(n.endwinkel(), 40, kEps);
 }
 
+// A circular arc stored with a negative sweep is the counterclockwise arc of
+// that sweep's size: its end points, distances and hits are those of the
+// same arc with the positive sweep.
+TEST(KXSegments, ANegativeArcSweepCountsByItsSize) {
+  segmentdaten n = Arc(0, 0, 10, 0, 90);
+  n.sweep = -90;
+  WorldPt s, e;
+  n.endpunkte_berechnen(s, e);
+  EXPECT_PT(s, 10, 0);
+  EXPECT_PT(e, 0, 10);
+  n.start_point = s, n.end_point = e;
+  EXPECT_NEAR(n.abstand(P(20, 20)), std::sqrt(800.0) - 10, kEps) << "inside the counterclockwise range";
+  EXPECT_NEAR(n.abstand(P(0, -20)), std::sqrt(500.0), kEps) << "the clockwise side is outside the arc";
+  kanten_treffer hit;
+  EXPECT_TRUE(n.punkt_auf_segment(0.01, P(10 / std::sqrt(2.0), 10 / std::sqrt(2.0)), hit));
+  EXPECT_NEAR(hit.sweep, M_PI / 2, kEps);
+  EXPECT_PT(hit.end_point, 0, 10);
+  EXPECT_FALSE(n.punkt_auf_segment(0.01, P(10 / std::sqrt(2.0), -10 / std::sqrt(2.0)), hit));
+  // An arc through a radius vertex keeps its sign: negative runs clockwise.
+  segmentdaten r = n;
+  r.kind = kx_segment_radius_arc;
+  r.endpunkte_berechnen(s, e);
+  EXPECT_PT(e, 0, -10);
+}
+
 TEST(KXSegments, LengthsAlongSegments) {
   segmentdaten l = Line(0, 0, 30, 40);
   l.laenge();
@@ -133,7 +159,7 @@ TEST(KXSegments, DistancesAndNearestPoints) {
 }
 
 TEST(KXSegments, OnSegmentAndInside) {
-  kx_segment_hit hit;
+  kanten_treffer hit;
   segmentdaten a = Arc(0, 0, 10, 0, 90);
   EXPECT_TRUE(a.punkt_auf_segment(0.01, P(10 / std::sqrt(2.0), 10 / std::sqrt(2.0)), hit));
   EXPECT_NEAR(hit.radius, 10, kEps);
@@ -147,7 +173,7 @@ TEST(KXSegments, OnSegmentAndInside) {
   EXPECT_FALSE(b.punkt_auf_segment(0.01, P(-10, 0), hit));
   segmentdaten l = Line(0, 0, 100, 0);
   EXPECT_TRUE(l.punkt_auf_segment(0.5, P(50, 0.2), hit));
-  EXPECT_PT(hit.end, 100, 0);
+  EXPECT_PT(hit.end_point, 100, 0);
   EXPECT_FALSE(l.punkt_auf_segment(0.5, P(50, 2), hit));
   // Past an end the line is hit only within a third of the tolerance, and a
   // line of no length never.

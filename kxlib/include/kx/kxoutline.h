@@ -12,6 +12,7 @@
 #include "HostTypes.h"
 #include "YDTypes.h"
 #include "kx/kxerror.h"
+#include "kx/kxhittests.h"
 #include "kx/kxobjattr14.h"
 #include "kx/kxsegments.h"
 
@@ -71,8 +72,8 @@ class kanten {
   // The last line or arc within the tolerance of the point.
   bool naechstes_segment(const WorldPt& p, double tolerance, int16_t& index, segmentdaten& record,
                          WorldPt& nearest) const;
-  // The first segment the point lies on.
-  bool segment_an_punkt(double tolerance, const WorldPt& p, kx_segment_hit& hit) const;
+  // The first segment the point lies on, into the edge hit record.
+  bool segment_an_punkt(double tolerance, const WorldPt& p, kanten_treffer& hit) const;
 
   KDObjectHandle m_object = nullptr;
   KDObjectHandle m_auxiliary = nullptr;

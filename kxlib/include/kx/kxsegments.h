@@ -15,13 +15,7 @@
 inline constexpr int32_t kx_segment_line = 0, kx_segment_bezier = 1, kx_segment_spline = 2,
                          kx_segment_arc = 3, kx_segment_radius_arc = 4;
 
-// What an on-segment test found: the segment's end points, and for an arc
-// its start and sweep (radians), radius and centre.
-struct kx_segment_hit {
-  WorldPt start, end;
-  double start_angle = 0, sweep = 0, radius = 0;
-  WorldPt centre;
-};
+struct kanten_treffer;
 
 class segmentdaten {
  public:
@@ -48,7 +42,9 @@ class segmentdaten {
   double abstand(const WorldPt& p) const;
   double abstand_oder_null(const WorldPt& p) const;
   bool naechster_punkt(const WorldPt& p, WorldPt& result) const;
-  bool punkt_auf_segment(double tolerance, const WorldPt& p, kx_segment_hit& hit) const;
+  // A hit fills the edge hit record: the end points, and for an arc its
+  // start and sweep (radians), radius and centre; the rest stays.
+  bool punkt_auf_segment(double tolerance, const WorldPt& p, kanten_treffer& hit) const;
   bool punkt_innen(const WorldPt& p) const;
   bool ist_gleich(const segmentdaten* other) const;
   void umdrehen();

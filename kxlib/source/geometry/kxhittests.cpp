@@ -297,16 +297,9 @@ bool segment_kante_an_punkt(KDObjectHandle h, const WorldPt& x, double t, kanten
     outline.hilfsobjekte_loeschen(false, false);
     return false;
   }
-  kx_segment_hit s;
-  const bool ok = outline.segment_an_punkt(t, x, s);
+  const bool ok = outline.segment_an_punkt(t, x, hit);
   outline.hilfsobjekte_loeschen(false, false);
-  if (!ok) return false;
-  hit.start_point = s.start, hit.end_point = s.end;
-  if (s.radius > 0) {
-    hit.start_angle = s.start_angle, hit.sweep = s.sweep, hit.radius = s.radius;
-    hit.centre = s.centre;
-  }
-  return true;
+  return ok;
 }
 
 int16_t rahmen_seite(const WorldRect& b, const WorldPt& x, double t, bool testSides, int16_t& side) {

@@ -485,7 +485,7 @@ bool kanten::naechstes_segment(const WorldPt& p, double tolerance, int16_t& inde
   return true;
 }
 
-bool kanten::segment_an_punkt(double tolerance, const WorldPt& p, kx_segment_hit& hit) const {
+bool kanten::segment_an_punkt(double tolerance, const WorldPt& p, kanten_treffer& hit) const {
   if (!m_error.is_ok() || !m_segments || !m_segments->list_error().is_ok()) return false;
   for (int16_t i = 0; i < anzahl(); ++i) {
     segmentdaten s;

@@ -27,6 +27,11 @@ bool NearOrEqual(const WorldPt& a, const WorldPt& b, double tol) {
   return std::fabs(a.x - b.x) <= tol && std::fabs(a.y - b.y) <= tol;
 }
 double Direction(const WorldPt& a, const WorldPt& b) { return kx_direction_angle(a, b); }
+// The sweep as every query reads it: a circular arc always runs
+// counterclockwise, so a negative sweep stored with one counts as its
+// absolute value; an arc through a radius vertex keeps its sign (negative
+// for a clockwise arc).
+double ReadSweep(const segmentdaten& s) { return s.kind == kx_segment_arc ? std::fabs(s.sweep) : s.sweep; }
 
 }  // namespace
 
@@ -57,13 +62,12 @@ void segmentdaten::endpunkte_berechnen(WorldPt& s, WorldPt& e) const {
   const double r = ((right - left) / 2 + (top - bottom) / 2) / 2;
   const WorldPt c = mittelpunkt();
   s = kx_polar_point(c, Rad(start_angle), r);
-  e = kx_polar_point(c, Rad(start_angle + sweep), r);
+  e = kx_polar_point(c, Rad(start_angle + ReadSweep(*this)), r);
   if (reversed) std::swap(s, e);
 }
 
 double segmentdaten::endwinkel() const {
-  double w = kind == kx_segment_arc ? std::fabs(sweep) : sweep;
-  double end = start_angle + w;
+  double end = start_angle + ReadSweep(*this);
   if (end >= 360)
     end -= 360;
   else if (end < 0)
@@ -114,7 +118,8 @@ double segmentdaten::abstand(const WorldPt& p) const {
   // instead would put a point just below the start direction on every arc,
   // a short arc far from it included, and answer its distance to the circle
   // rather than to the arc's ends.)
-  if (kx_angle_in_arc_deg(start_angle, sweep, a) || std::fabs(sweep) >= 359.99)
+  const double w = ReadSweep(*this);
+  if (kx_angle_in_arc_deg(start_angle, w, a) || std::fabs(w) >= 359.99)
     return std::fabs(radius() - kx_distance_2d(c, p));
   return std::fmin(kx_distance_2d(p, start_point), kx_distance_2d(p, end_point));
 }
@@ -149,22 +154,22 @@ bool segmentdaten::naechster_punkt(const WorldPt& p, WorldPt& r) const {
   return atEnd;
 }
 
-bool segmentdaten::punkt_auf_segment(double tolerance, const WorldPt& p, kx_segment_hit& hit) const {
+bool segmentdaten::punkt_auf_segment(double tolerance, const WorldPt& p, kanten_treffer& hit) const {
   if (kind == kx_segment_line) {
     if (!punkt_nahe_strecke(tolerance, start_point, end_point, p)) return false;
-    hit.start = start_point;
-    hit.end = end_point;
+    hit.start_point = start_point;
+    hit.end_point = end_point;
     return true;
   }
   if (!is_arc()) return false;
   const WorldPt c = mittelpunkt();
   const double r = radius();
   if (std::fabs(kx_distance_2d(p, c) - r) > tolerance) return false;
-  const double a = Direction(c, p), s = Rad(start_angle), w = Rad(sweep);
+  const double a = Direction(c, p), s = Rad(start_angle), w = Rad(ReadSweep(*this));
   const bool in = s + w <= kTwoPi ? (a > s && a < s + w) : (a > s || a < s + w - kTwoPi);
   if (!in) return false;
-  hit.start = start_point;
-  hit.end = end_point;
+  hit.start_point = start_point;
+  hit.end_point = end_point;
   hit.start_angle = s;
   hit.sweep = w;
   hit.radius = r;
