@@ -1031,7 +1031,7 @@ TEST_F(KXObjAttr14Test, TextLayoutAndKindValuesThroughTheCursor) {
     kxerror e;
     ft12_io w;
     text_adj_kram14 adj;
-    adj.alignment = 3, adj.use = 1, adj.value3 = -2, adj.value4 = 7;
+    adj.alignment = 3, adj.use = 1, adj.value3 = -70000, adj.value4 = 7;
     text_zabst_kram14 sp;
     sp.use = 1, sp.kind = 4, sp.value = 2.5, sp.unit = 3, sp.reserved = 11;
     kx_kind_value kv;
@@ -1056,8 +1056,8 @@ TEST_F(KXObjAttr14Test, TextLayoutAndKindValuesThroughTheCursor) {
     ASSERT_TRUE(e.is_ok()) << Describe(e);
     EXPECT_EQ(adj2.alignment, 3);
     EXPECT_EQ(adj2.use, 1);
-    EXPECT_EQ(adj2.value3, -2);
-    EXPECT_EQ(adj2.value4, 7);
+    EXPECT_EQ(adj2.value3, -70000);
+    EXPECT_EQ(adj2.value4, 0) << "the fourth value is not stored";
     EXPECT_EQ(sp2.use, 1);
     EXPECT_EQ(sp2.kind, 4);
     EXPECT_DOUBLE_EQ(sp2.value, 2.5);

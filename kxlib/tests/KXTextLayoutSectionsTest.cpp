@@ -62,7 +62,7 @@ TEST_F(KXTextLayoutSectionsTest, GradientRoundTrip) {
 
 TEST_F(KXTextLayoutSectionsTest, AlignmentAndSpacing) {
   text_adj_kram14 a;
-  a.use = 1, a.alignment = 3, a.value3 = 12;
+  a.use = 1, a.alignment = 3, a.value3 = 70000;
   const std::string text = Written([&](kx_file_id* f, kxerror& e) { kx_write_text_alignment_section(f, a, e); });
   kx_file_id f;
   Lines(text, f);
@@ -72,7 +72,12 @@ TEST_F(KXTextLayoutSectionsTest, AlignmentAndSpacing) {
   ASSERT_TRUE(e.is_ok()) << Describe(e);
   EXPECT_EQ(back.alignment, 3);
   EXPECT_EQ(back.use, 1);
-  EXPECT_EQ(back.value3, 12);  // the third value travels
+  EXPECT_EQ(back.value3, 70000);  // the third value travels whole, all 32 bits
+  text_adj_kram stored;
+  ASSERT_TRUE(back.export_tag(&stored).is_ok());
+  text_adj_kram14 fromTag;
+  ASSERT_TRUE(fromTag.import_tag(&stored).is_ok());
+  EXPECT_EQ(fromTag.value3, 70000) << "the stored record keeps it whole too";
 
   text_zabst_kram14 s;
   s.use = 1, s.kind = 4, s.value = 1.75, s.unit = 3, s.reserved = 9;

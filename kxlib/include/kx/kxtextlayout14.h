@@ -25,7 +25,13 @@ class text_adj_kram14 {
   void transfer(ft12& t, ft12_io& io, kxerror& e);
   int16_t alignment = 1;
   int16_t use = 0;
-  int16_t value3 = 0;
+  // The class's own field list counts four 16-bit values, the third and the
+  // fourth in the place of the stored record's third value; the stored
+  // record, its settings-text section ("Flags", a 32-bit integer) and the
+  // value table's cursor (si16, si16, si32) all carry that value as one
+  // signed 32-bit word, and the record's layout is what this value is
+  // carried in, so it is kept whole here. The fourth is never stored.
+  int32_t value3 = 0;
   int16_t value4 = 0;
 
   text_adj_kram14() { init(); }

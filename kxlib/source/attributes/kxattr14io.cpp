@@ -382,10 +382,7 @@ void kx_transfer(text_adj_kram14& v, ft12& t, ft12_io& io, const TXString& key, 
   if (e.failed()) return;
   io.transfer_si16(v.alignment, t, key, e);
   io.transfer_si16(v.use, t, key, e);
-  // value3 and value4 lie together in the stored record as one 32-bit word.
-  int32_t tail = int32_t(uint32_t(uint16_t(v.value3)) | (uint32_t(uint16_t(v.value4)) << 16));
-  io.transfer_si32(tail, t, key, e);
-  if (io.reading() && e.is_ok()) v.value3 = int16_t(uint32_t(tail) & 0xFFFF), v.value4 = int16_t(uint32_t(tail) >> 16);
+  io.transfer_si32(v.value3, t, key, e);
 }
 
 void kx_transfer(text_zabst_kram14& v, ft12& t, ft12_io& io, const TXString& key, kxerror& e) {

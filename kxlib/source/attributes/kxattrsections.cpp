@@ -1249,10 +1249,9 @@ void kx_write_text_alignment_section(kx_file_id* file, const text_adj_kram14& a,
 }
 namespace {
 bool AlignmentKey(text_adj_kram14& w, const TXString& k, const TXString& v) {
-  int32_t third = w.value3;
   uint8_t f = 0;
   if (Short16(k, "Textausrichtung", v, w.alignment)) return true;
-  if (Long32(k, "Flags", v, third)) return w.value3 = int16_t(third), true;
+  if (Long32(k, "Flags", v, w.value3)) return true;
   if (Flag(k, "Verwenden", v, f)) return w.use = f ? 1 : 0, true;
   return false;
 }

@@ -89,9 +89,7 @@ void text_adj_kram14::write_to_document(CallBackBlock*) const {
 kxerror text_adj_kram14::import_tag(const text_adj_kram* r) {
   init();
   if (!r) return NullRecord("text_adj_kram14::import_tag");
-  alignment = r->alignment, use = r->value2;
-  int32_t v3 = r->value3;
-  value3 = int16_t(v3);
+  alignment = r->alignment, use = r->value2, value3 = r->value3;
   return kxerror();
 }
 kxerror text_adj_kram14::export_tag(text_adj_kram* r) const {
