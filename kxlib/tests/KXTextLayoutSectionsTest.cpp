@@ -149,7 +149,7 @@ TEST_F(KXTextLayoutSectionsTest, LayoutAttributesCarryTheirSectionOperations) {
   ASSERT_TRUE(ke.is_ok()) << Describe(ke);
   EXPECT_TRUE(kb.equals(&k));
   kxerror kl;
-  EXPECT_TRUE(kb.read_text_line(TXString("Flag 5 = 11"), kl));
+  EXPECT_TRUE(kb.read_text_line(cb(), TXString("Flag 5 = 11"), kl));
   EXPECT_EQ(kb.values[3], 11);
 }
 
@@ -640,7 +640,7 @@ TEST_F(KXTextLayoutSectionsTest, FaceSizeAndStyleSectionsStandAloneAndInTheCompo
     EXPECT_DOUBLE_EQ(back.world, 3.5);
     EXPECT_DOUBLE_EQ(back.mm, 4.9);
     kxerror le;
-    EXPECT_TRUE(back.read_text_line(TXString("Schriftgroesse_WorldCoord = 7"), le));
+    EXPECT_TRUE(back.read_text_line(cb(), TXString("Schriftgroesse_WorldCoord = 7"), le));
     EXPECT_DOUBLE_EQ(back.world, 7.0);
   }
   schriftstilkram14 style;
@@ -700,20 +700,20 @@ TEST_F(KXTextLayoutSectionsTest, TheCompositeFontTakesSingleOlderLines) {
   fontkram14 font;
   font.size.world = 5, font.size.mm = 2;
   kxerror e;
-  EXPECT_TRUE(font.read_text_line(TXString(">>Schriftattribute2>>"), e));
-  EXPECT_TRUE(font.read_text_line(TXString("##Schriftattribute##"), e));
-  EXPECT_TRUE(font.read_text_line(TXString("Schriftgroesse = 10"), e));
-  EXPECT_TRUE(font.read_text_line(TXString("Fontname=Courier"), e));
-  EXPECT_TRUE(font.read_text_line(TXString("Stil verwenden = J"), e));
+  EXPECT_TRUE(font.read_text_line(cb(), TXString(">>Schriftattribute2>>"), e));
+  EXPECT_TRUE(font.read_text_line(cb(), TXString("##Schriftattribute##"), e));
+  EXPECT_TRUE(font.read_text_line(cb(), TXString("Schriftgroesse = 10"), e));
+  EXPECT_TRUE(font.read_text_line(cb(), TXString("Fontname=Courier"), e));
+  EXPECT_TRUE(font.read_text_line(cb(), TXString("Stil verwenden = J"), e));
   ASSERT_TRUE(e.is_ok()) << Describe(e);
   EXPECT_EQ(font.size.points, 10);
   EXPECT_EQ(font.size.world, -9876.0);
   EXPECT_EQ(Utf8(font.face.name), "Courier");
   EXPECT_EQ(font.style.use, 1);
-  EXPECT_FALSE(font.read_text_line(TXString("Zeichensatz = Arial"), e));
+  EXPECT_FALSE(font.read_text_line(cb(), TXString("Zeichensatz = Arial"), e));
   EXPECT_TRUE(e.is_error(TXString(kKXFileErrors), 70)) << Describe(e);
   kxerror e2;
-  EXPECT_FALSE(font.read_text_line(TXString("no key here"), e2));
+  EXPECT_FALSE(font.read_text_line(cb(), TXString("no key here"), e2));
   EXPECT_TRUE(e2.is_error(TXString(kKXFileErrors), 69)) << Describe(e2);
 }
 

@@ -163,7 +163,7 @@ class schriftgroessekram14 {
   // The ">>Schriftgroesse>>" section.
   void write_text(CallBackBlock* cb, kx_file_id* file, kxerror& error);
   void read_text(CallBackBlock* cb, kx_file_id* file, kxerror& error);
-  bool read_text_line(const TXString& line, kxerror& error);
+  bool read_text_line(CallBackBlock* cb, const TXString& line, kxerror& error);
 };
 
 class fontkram14 {
@@ -205,7 +205,7 @@ class fontkram14 {
   void write_text(CallBackBlock* cb, kx_file_id* file, kxerror& error);
   void read_text(CallBackBlock* cb, kx_file_id* file, kxerror& error);
   // One line of the section: the older font keys it takes directly.
-  bool read_text_line(const TXString& line, kxerror& error);
+  bool read_text_line(CallBackBlock* cb, const TXString& line, kxerror& error);
 };
 
 // Through the value table's cursor: older tables keep the font as one fixed

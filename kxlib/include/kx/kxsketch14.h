@@ -46,7 +46,7 @@ class kxsketchstyle14 {
   // The settings-text section of the attribute.
   void write_text(CallBackBlock* cb, kx_file_id* file, kxerror& error) const;
   void read_text(CallBackBlock* cb, kx_file_id* file, kxerror& error);
-  bool read_text_line(const TXString& line, kxerror& error);
+  bool read_text_line(CallBackBlock* cb, const TXString& line, kxerror& error);
 };
 
 class liniendickentabelle14 {

@@ -799,7 +799,7 @@ void schriftartkram14::read_text(CallBackBlock*, kx_file_id* file, kxerror& erro
 void schriftgroessekram14::write_text(CallBackBlock*, kx_file_id* file, kxerror& error) {
   WriteSizeBlock(file, use, points, mode, world, mm, error);
 }
-bool schriftgroessekram14::read_text_line(const TXString& line, kxerror& error) {
+bool schriftgroessekram14::read_text_line(CallBackBlock*, const TXString& line, kxerror& error) {
   return TakeLine(line, ">>Schriftgroesse>>",
                   [this](const TXString& k, const TXString& v) { return SizeKey(k, v, use, mode, points, mm, world); },
                   error);
@@ -1337,7 +1337,7 @@ void kxsketchstyle14::write_text(CallBackBlock*, kx_file_id* file, kxerror& erro
 void kxsketchstyle14::read_text(CallBackBlock*, kx_file_id* file, kxerror& error) {
   kx_read_sketch_style_section(file, *this, error);
 }
-bool kxsketchstyle14::read_text_line(const TXString& line, kxerror& error) {
+bool kxsketchstyle14::read_text_line(CallBackBlock*, const TXString& line, kxerror& error) {
   return TakeLine(line, "##Skizzenstil##",
                   [this](const TXString& k, const TXString& v) { return SketchKey(*this, k, v); }, error);
 }

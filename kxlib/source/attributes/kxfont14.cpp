@@ -657,13 +657,13 @@ void fontkram14::read_text(CallBackBlock* cb, kx_file_id* file, kxerror& error) 
       size.read_text(cb, file, error);
     } else if (line == ">>Schriftstil>>") {
       style.read_text(cb, file, error);
-    } else if (!read_text_line(line, error)) {
+    } else if (!read_text_line(cb, line, error)) {
       break;
     }
   }
   if (error.is_ok()) resolve(cb);
 }
-bool fontkram14::read_text_line(const TXString& line, kxerror& error) {
+bool fontkram14::read_text_line(CallBackBlock*, const TXString& line, kxerror& error) {
   kx_old_font_values w;
   w.style = int16_t(style.style), w.points = size.points, w.world = size.world, w.mm = size.mm;
   w.style_use = style.use, w.size_use = size.use, w.face_use = face.use, w.name = face.name;
