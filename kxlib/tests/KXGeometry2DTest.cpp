@@ -352,6 +352,12 @@ TEST(KXNumeric, RoundingAndFlags) {
   uint8_t byte = 0xFF;
   EXPECT_EQ(kx_set_byte_flags(byte, 0x81, false), 0x7E);
   EXPECT_FALSE(kx_has_flag(-1, 1));
+  // Bits of a number: only the low byte counts, and a negative number keeps
+  // its low bits.
+  EXPECT_TRUE(kx_has_bits(9, 8));
+  EXPECT_FALSE(kx_has_bits(9, 2));
+  EXPECT_TRUE(kx_has_bits(-1, 1));
+  EXPECT_FALSE(kx_has_bits(0x100, 0x100));
   EXPECT_EQ(kx_pow2(0), 1u);
   EXPECT_EQ(kx_pow2(10), 1024u);
   EXPECT_EQ(kx_pow2(31), 0x80000000u);

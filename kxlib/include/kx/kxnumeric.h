@@ -27,6 +27,9 @@ int32_t kx_set_flags(int32_t& word, int32_t mask, bool on);
 bool kx_has_short_flag(int16_t word, int16_t mask);
 int16_t kx_set_short_flags(int16_t& word, int16_t mask, bool on);
 bool kx_has_byte_flag(uint8_t word, uint8_t mask);
+// Bits of a number read as flags: the low 8 bits of value AND mask, with no
+// sign test (a negative value still has its low bits).
+bool kx_has_bits(int32_t value, int32_t mask);
 uint8_t kx_set_byte_flags(uint8_t& word, uint8_t mask, bool on);
 // True when the low byte of the value is non-zero; the second form takes the
 // byte itself, as the settings-file reader has it.

@@ -318,8 +318,8 @@ void kx_read_thickness_section(kx_file_id* file, ldkram& r, kxerror& error) {
                   return true;
                 if (FlagOrNumber(k, "Linie verwenden", v, n)) return kx_set_flags(flags, 1, n != 0), true;
                 if (FlagOrNumber(k, "Klassenattribute verwenden", v, n)) {
-                  kx_set_flags(flags, 2, kx_has_byte_flag(n, 1));
-                  kx_set_flags(flags, 8, kx_has_byte_flag(n, 8));
+                  kx_set_flags(flags, 2, kx_has_bits(n, 1));
+                  kx_set_flags(flags, 8, kx_has_bits(n, 8));
                   return true;
                 }
                 if (FlagOrNumber(k, "Klassenattribute moeglich", v, n)) return kx_set_flags(flags, 4, n != 0), true;
@@ -362,8 +362,8 @@ void kx_read_line_section(kx_file_id* file, linienkram& r, kxerror& error) {
                 if (FlagOrNumber(k, "Klassenlinienmuster verwenden", v, n))
                   return kx_set_flags(flags, 2, n != 0), true;
                 if (FlagOrNumber(k, "Klassenliniendicke verwenden", v, n)) {
-                  kx_set_flags(flags, 4, kx_has_byte_flag(n, 1));
-                  kx_set_flags(flags, 32, kx_has_byte_flag(n, 8));
+                  kx_set_flags(flags, 4, kx_has_bits(n, 1));
+                  kx_set_flags(flags, 32, kx_has_bits(n, 8));
                   return true;
                 }
                 if (FlagOrNumber(k, "Klassenattribute moeglich", v, n)) return kx_set_flags(flags, 8, n != 0), true;
@@ -998,8 +998,8 @@ bool ThicknessKey(ldkram14& t, const TXString& k, const TXString& v) {
     return true;
   if (FlagOrNumber(k, "Linie verwenden", v, n)) return kx_set_flags(t.flags, 1, n != 0), true;
   if (FlagOrNumber(k, "Klassenattribute verwenden", v, n)) {
-    kx_set_flags(t.flags, 2, kx_has_byte_flag(n, 1));
-    kx_set_flags(t.flags, 8, kx_has_byte_flag(n, 8));
+    kx_set_flags(t.flags, 2, kx_has_bits(n, 1));
+    kx_set_flags(t.flags, 8, kx_has_bits(n, 8));
     return true;
   }
   if (FlagOrNumber(k, "Klassenattribute moeglich", v, n)) return kx_set_flags(t.flags, 4, n != 0), true;
@@ -1038,8 +1038,8 @@ bool LineKey(LineFields& w, const TXString& k, const TXString& v) {
   if (FlagOrNumber(k, "Linie verwenden", v, n)) return kx_set_flags(w.flags, 1, n != 0), true;
   if (FlagOrNumber(k, "Klassenlinienmuster verwenden", v, n)) return kx_set_flags(w.flags, 2, n != 0), true;
   if (FlagOrNumber(k, "Klassenliniendicke verwenden", v, n)) {
-    kx_set_flags(w.flags, 4, kx_has_byte_flag(n, 1));
-    kx_set_flags(w.flags, 32, kx_has_byte_flag(n, 8));
+    kx_set_flags(w.flags, 4, kx_has_bits(n, 1));
+    kx_set_flags(w.flags, 32, kx_has_bits(n, 8));
     return true;
   }
   if (FlagOrNumber(k, "Klassenattribute moeglich", v, n)) return kx_set_flags(w.flags, 8, n != 0), true;

@@ -40,6 +40,7 @@ int16_t kx_set_short_flags(int16_t& word, int16_t mask, bool on) {
 }
 
 bool kx_has_byte_flag(uint8_t word, uint8_t mask) { return (word & mask) != 0; }
+bool kx_has_bits(int32_t value, int32_t mask) { return ((value & mask) & 0xFF) != 0; }
 
 uint8_t kx_set_byte_flags(uint8_t& word, uint8_t mask, bool on) {
   word = on ? uint8_t(word | mask) : uint8_t(word & ~mask);
