@@ -674,6 +674,14 @@ TEST_F(KXTextLayoutSectionsTest, FaceSizeAndStyleSectionsStandAloneAndInTheCompo
                         "<<Schriftgroesse<<", ">>Schriftstil>>", "<<Schriftstil<<", "<<Schriftattribute2<<"})
     expected += m + nl;
   EXPECT_EQ(markers, expected);
+  // The writers beside the members write the same sections.
+  schriftartkram14 face2 = face;
+  face2.index = 5;
+  EXPECT_EQ(Written([&](kx_file_id* f, kxerror& e) { kx_write_font_face_section(f, face2, e); }), faceText);
+  EXPECT_EQ(face2.index, -1);
+  EXPECT_EQ(Written([&](kx_file_id* f, kxerror& e) { kx_write_font_size_section(f, size, e); }), sizeText);
+  EXPECT_EQ(Written([&](kx_file_id* f, kxerror& e) { kx_write_font_style_section(f, style, e); }), styleText);
+  EXPECT_EQ(Written([&](kx_file_id* f, kxerror& e) { kx_write_composite_font_section(cb(), f, font, e); }), composite);
 }
 
 TEST_F(KXTextLayoutSectionsTest, TheCompositeFontPassesAReadFailureOnAndKeepsWhatItRead) {

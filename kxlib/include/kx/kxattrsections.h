@@ -107,6 +107,19 @@ class liniendickentabelle14;
 // Writing switches the gradient to metre mode first.
 void kx_write_gradient_section(kx_file_id* file, verlauf14& g, kxerror& error);
 void kx_read_gradient_section(kx_file_id* file, verlauf14& g, kxerror& error);
+class schriftartkram14;
+class schriftgroessekram14;
+class schriftstilkram14;
+class fontkram14;
+// The font writers beside the attributes' own write_text: the face, size
+// and style ones (and the alignment's below) do the same as the member,
+// the composite one leads to fontkram14::write_text, as the spacing's member
+// leads to its writer here. All of them write their markers also after an
+// error.
+void kx_write_font_face_section(kx_file_id* file, schriftartkram14& f, kxerror& error);
+void kx_write_font_size_section(kx_file_id* file, const schriftgroessekram14& s, kxerror& error);
+void kx_write_font_style_section(kx_file_id* file, const schriftstilkram14& s, kxerror& error);
+void kx_write_composite_font_section(CallBackBlock* cb, kx_file_id* file, fontkram14& f, kxerror& error);
 // The alignment and spacing writers write their markers also after an error.
 void kx_write_text_alignment_section(kx_file_id* file, const text_adj_kram14& a, kxerror& error);
 void kx_read_text_alignment_section(kx_file_id* file, text_adj_kram14& a, kxerror& error);

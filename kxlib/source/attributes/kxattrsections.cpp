@@ -787,6 +787,19 @@ void schriftartkram14::write_text(CallBackBlock*, kx_file_id* file, kxerror& err
   WriteFaceBlock(file, use, name, error);
   index = -1;
 }
+void kx_write_font_face_section(kx_file_id* file, schriftartkram14& f, kxerror& error) {
+  WriteFaceBlock(file, f.use, f.name, error);
+  f.index = -1;
+}
+void kx_write_font_size_section(kx_file_id* file, const schriftgroessekram14& s, kxerror& error) {
+  WriteSizeBlock(file, s.use, s.points, s.mode, s.world, s.mm, error);
+}
+void kx_write_font_style_section(kx_file_id* file, const schriftstilkram14& s, kxerror& error) {
+  WriteStyleBlock(file, s.use, int16_t(s.style), error);
+}
+void kx_write_composite_font_section(CallBackBlock* cb, kx_file_id* file, fontkram14& f, kxerror& error) {
+  f.write_text(cb, file, error);
+}
 bool schriftartkram14::read_text_line(const TXString& line, kxerror& error) {
   return TakeLine(line, ">>Schriftart>>", [this](const TXString& k, const TXString& v) { return FaceKey(k, v, use, name); },
                   error);
@@ -1240,12 +1253,17 @@ bool verlauf14::read_text_line(CallBackBlock*, const TXString& line, kxerror& er
                   [this](const TXString& k, const TXString& v) { return GradientKey(*this, k, v); }, error);
 }
 
-void kx_write_text_alignment_section(kx_file_id* file, const text_adj_kram14& a, kxerror& error) {
+namespace {
+void WriteAlignmentBlock(kx_file_id* file, const text_adj_kram14& a, kxerror& error) {
   Marker(file, ">>Textausrichtung>>");
   WriteFlag(file, a.use == 1, "Verwenden", error);
   WriteShort(file, a.alignment, "Textausrichtung", error);
   WriteLong(file, a.value3, "Flags", error);
   Marker(file, "<<Textausrichtung<<");
+}
+}  // namespace
+void kx_write_text_alignment_section(kx_file_id* file, const text_adj_kram14& a, kxerror& error) {
+  WriteAlignmentBlock(file, a, error);
 }
 namespace {
 bool AlignmentKey(text_adj_kram14& w, const TXString& k, const TXString& v) {
@@ -1312,7 +1330,7 @@ void kx_read_sketch_style_section(kx_file_id* file, kxsketchstyle14& s, kxerror&
 
 // The same sections as the attributes' own operations.
 void text_adj_kram14::write_text(CallBackBlock*, kx_file_id* file, kxerror& error) const {
-  kx_write_text_alignment_section(file, *this, error);
+  WriteAlignmentBlock(file, *this, error);
 }
 void text_adj_kram14::read_text(CallBackBlock*, kx_file_id* file, kxerror& error) {
   kx_read_text_alignment_section(file, *this, error);
