@@ -20,6 +20,7 @@
 #include "ModuleLink.h"
 #include "kx/kxgeom2d.h"
 #include "kx/kxhittests.h"
+#include "ydhost/Document.h"
 #include "ydhost/Extensions.h"
 #include "ydhost/KxGeometryObjects.h"
 #include "ydhost/Session.h"
@@ -210,6 +211,18 @@ TEST_F(KXHitTestsTest, PolygonEdgesAndTheClosingEdge) {
   EXPECT_EQ(hit.index, 4);
   EXPECT_FALSE(ecke_an_punkt(q, kx_point(10 * t, 10 * t), hit));
   EXPECT_FALSE(ecke_an_punkt(q, kx_point(1.01 * t, 0), hit)) << "just beyond the tolerance";
+  // An open polyline that starts with an arc vertex beside a Bezier vertex
+  // cannot be taken apart; the copy made on the way is gone again.
+  ydhost::Object& o = host.Doc().NewObject(ydhost::kPolylineNode);
+  for (const V& v : {V{0, 0, 3, 0}, V{20 * t, 0, 1, 0}, V{20 * t, 20 * t}}) {
+    ydhost::Vertex vertex;
+    vertex.pt = kx_point(v.x, v.y), vertex.type = int16_t(v.kind), vertex.radius = v.radius;
+    o.verts.push_back(vertex);
+  }
+  const KDObjectHandle open = ydhost::Document::HandleOf(o.id);
+  const size_t before = host.Doc().Size();
+  EXPECT_FALSE(ecke_an_punkt(open, kx_point(10 * t, 10 * t), hit));
+  EXPECT_EQ(host.Doc().Size(), before) << "no helper object stays in the document";
 }
 
 TEST_F(KXHitTestsTest, ArcSectorAndRim) {

@@ -262,7 +262,11 @@ bool ecke_an_punkt(KDObjectHandle h, const WorldPt& x, kanten_treffer& hit) {
       // An arc vertex is hit at the ends of its fillet whose tangents meet
       // at the vertex itself.
       kanten outline;
-      if (!set_obj(outline, Cb(), h, nullptr)) continue;
+      if (!set_obj(outline, Cb(), h, nullptr)) {
+        // A walk that failed may have made its auxiliary copy already.
+        outline.hilfsobjekte_loeschen(false, false);
+        continue;
+      }
       bool done = false;
       for (int16_t s = 0; s < outline.anzahl() && !done; ++s) {
         segmentdaten seg;
