@@ -558,15 +558,15 @@ TEST_F(KXWallRecordTest, HalfBreakMergesAndKeepsClearOfSymbols) {
   Run("wall-symbol w win 2000");
   wand_info w;
   ASSERT_TRUE(w.read(cb(), Named("w")));
-  EXPECT_GE(kx_half_break(cb(), w, true, 400, 600), 0);
+  EXPECT_GE(kx_half_break(cb(), w, true, 400, 600, 1), 0);
   // Overlapping the first on the same side: one opening over both.
-  EXPECT_GE(kx_half_break(cb(), w, true, 550, 800), 0);
+  EXPECT_GE(kx_half_break(cb(), w, true, 550, 800, 1), 0);
   // The other side is separate.
-  EXPECT_GE(kx_half_break(cb(), w, false, 450, 500), 0);
+  EXPECT_GE(kx_half_break(cb(), w, false, 450, 500, 1), 0);
   // Over the window (1960 to 2040): nothing added.
-  EXPECT_EQ(kx_half_break(cb(), w, true, 1900, 2100), -9876);
+  EXPECT_EQ(kx_half_break(cb(), w, true, 1900, 2100, 1), -9876);
   // Beyond the start without a start cap: nothing.
-  EXPECT_EQ(kx_half_break(cb(), w, false, -100, 100), -9876);
+  EXPECT_EQ(kx_half_break(cb(), w, false, -100, 100, 1), -9876);
   w.m_breaks.free_storage();
   auto h = HalfBreaks(cb(), Named("w"));
   ASSERT_EQ(h.size(), 2u);
@@ -586,7 +586,7 @@ TEST_F(KXWallRecordTest, HalfBreakBeforeARoundWallsStartRewritesItsCap) {
   w.m_breaks.free_storage();
   ASSERT_TRUE(w.read(cb(), Named("q")));
   const WorldPt start = w.axis_start;
-  EXPECT_GE(kx_half_break(cb(), w, true, -100, 100), 0);
+  EXPECT_GE(kx_half_break(cb(), w, true, -100, 100, 1), 0);
   w.m_breaks.free_storage();
   ASSERT_TRUE(w.read(cb(), Named("q")));
   EXPECT_PT(w.axis_start, start.x, start.y);
@@ -624,7 +624,16 @@ TEST_F(KXWallRecordTest, FacePointsAtAPoint) {
     WorldPt l, r;
     double along = 0;
     bool inner = false;
-    kx_wall_face_points(*c.w, c.p, l, r, along, inner);
+    kx_wall_face_points(cb(), *c.w, c.p, l, r, along, inner);
+    // The same through the wall's handle.
+    WorldPt hl, hr;
+    double hAlong = 0;
+    bool hInner = !inner;
+    ASSERT_TRUE(kx_wall_face_points(cb(), c.w->wall, c.p, hl, hr, hAlong, hInner));
+    EXPECT_NEAR(hl.x, l.x, 1e-12);
+    EXPECT_NEAR(hr.y, r.y, 1e-12);
+    EXPECT_NEAR(hAlong, along, 1e-12);
+    EXPECT_EQ(hInner, inner);
     EXPECT_NEAR(l.x, c.left.x, 1e-6) << c.p.x << "," << c.p.y;
     EXPECT_NEAR(l.y, c.left.y, 1e-6) << c.p.x << "," << c.p.y;
     EXPECT_NEAR(r.x, c.right.x, 1e-6) << c.p.x << "," << c.p.y;
@@ -632,6 +641,10 @@ TEST_F(KXWallRecordTest, FacePointsAtAPoint) {
     EXPECT_NEAR(along, c.along, 1e-6) << c.p.x << "," << c.p.y;
     EXPECT_EQ(inner, c.inner) << c.p.x << "," << c.p.y;
   }
+  WorldPt l, r;
+  double along = 0;
+  bool inner = false;
+  EXPECT_FALSE(kx_wall_face_points(cb(), KDObjectHandle(nullptr), kx_point(0, 0), l, r, along, inner));
   w_free(s, q);
 }
 
@@ -1108,16 +1121,22 @@ TEST_F(KXWallRecordTest, ARoundWallsEndMovesAlongItsCircle) {
   std::memcpy(data + 8, &width, sizeof width);
   ASSERT_GE(JD_AddWallBreak(cb(), Named("q"), 400, 2, data), 0);
   const double c60 = std::cos(M_PI / 3), s60 = std::sin(M_PI / 3);
+  uint8_t capFlag = 99;
   auto capOf = [&](wand_info& w, bool end, double faces[2]) {
     for (int16_t i = 0; i < w.m_breaks.count(); ++i) {
       const wand_break* b = w.m_breaks.at(i);
       if (b->kind == 4 && (end ? b->offset >= 1e100 : b->offset <= -1)) {
         std::memcpy(faces, b->pair, 2 * sizeof(double));
+        capFlag = b->flag_c;
         return true;
       }
     }
     return false;
   };
+  // The cap's first flag: keep second for a partner of the join, 0 for a
+  // wall the join made.
+  kx_wall_join_options keep;
+  keep.keep_second = true;
   {
     wand_info w;
     ASSERT_TRUE(w.read(cb(), Named("q")));
@@ -1125,7 +1144,7 @@ TEST_F(KXWallRecordTest, ARoundWallsEndMovesAlongItsCircle) {
     // the outer.
     const double a70 = 70 * M_PI / 180;
     kx_move_wall_end(cb(), w, kx_point(1000 * c60, 1000 * s60), kx_point(900 * std::cos(a70), 900 * std::sin(a70)),
-                     kx_point(1100 * c60, 1100 * s60), true, 0);
+                     kx_point(1100 * c60, 1100 * s60), true, keep, 0);
     w.m_breaks.free_storage();
   }
   wand_info w;
@@ -1141,6 +1160,7 @@ TEST_F(KXWallRecordTest, ARoundWallsEndMovesAlongItsCircle) {
   ASSERT_TRUE(capOf(w, true, faces));
   EXPECT_NEAR(faces[0], 1000 * 10 * M_PI / 180, 1e-6) << "the inner face 10 degrees on, along the axis";
   EXPECT_NEAR(faces[1], 0, 1e-6);
+  EXPECT_EQ(capFlag, 0) << "a wall the join made";
   double breakAt = -1;
   for (int16_t i = 0; i < w.m_breaks.count(); ++i)
     if (w.m_breaks.at(i)->kind == 2) breakAt = w.m_breaks.at(i)->offset;
@@ -1149,7 +1169,7 @@ TEST_F(KXWallRecordTest, ARoundWallsEndMovesAlongItsCircle) {
   const double a330 = -M_PI / 6;
   kx_move_wall_end(cb(), w, kx_point(1000 * std::cos(a330), 1000 * std::sin(a330)),
                    kx_point(900 * std::cos(a330), 900 * std::sin(a330)),
-                   kx_point(1100 * std::cos(a330), 1100 * std::sin(a330)), false, 0);
+                   kx_point(1100 * std::cos(a330), 1100 * std::sin(a330)), false, keep, 2);
   w.m_breaks.free_storage();
   wand_info v;
   ASSERT_TRUE(v.read(cb(), Named("q")));
@@ -1162,6 +1182,7 @@ TEST_F(KXWallRecordTest, ARoundWallsEndMovesAlongItsCircle) {
   ASSERT_TRUE(capOf(v, false, faces));
   EXPECT_NEAR(faces[0], 0, 1e-6);
   EXPECT_NEAR(faces[1], 0, 1e-6);
+  EXPECT_EQ(capFlag, 1) << "the second wall of the join, keep second set";
   v.m_breaks.free_storage();
 }
 

@@ -49,8 +49,10 @@ struct kx_wall_join_state {
 
 // Opens side `right` of the wall (the outer side of a round wall) between
 // the distances b and c along it; the new break's index, or -9876 when
-// nothing was added. The record is read again afterwards.
-int16_t kx_half_break(CallBackBlock* cb, wand_info& wall, bool right, double b, double c);
+// nothing was added. The record is read again afterwards. `partner` is the
+// wall's place in the join (1 first, 2 second, 0 a wall the join made); a
+// cap the half break rewrites keeps its own flags whichever it is.
+int16_t kx_half_break(CallBackBlock* cb, wand_info& wall, bool right, double b, double c, int16_t partner);
 
 // Where the faces of a wall lie at a point: a straight wall's faces (the
 // axis moved half the thickness to either side) where the line through the
@@ -61,8 +63,12 @@ int16_t kx_half_break(CallBackBlock* cb, wand_info& wall, bool right, double b, 
 // and outside the mean radius, the position that of their midpoint along
 // the axis, `inner` set when the point is nearer the centre than the mean
 // radius.
-void kx_wall_face_points(const wand_info& wall, const WorldPt& p, WorldPt& leftFace, WorldPt& rightFace,
-                         double& along, bool& inner);
+void kx_wall_face_points(CallBackBlock* cb, const wand_info& wall, const WorldPt& p, WorldPt& leftFace,
+                         WorldPt& rightFace, double& along, bool& inner);
+// The same for a wall given by its handle, read into a record of its own;
+// false, with the outputs unchanged, when it cannot be read.
+bool kx_wall_face_points(CallBackBlock* cb, KDObjectHandle wall, const WorldPt& p, WorldPt& leftFace,
+                         WorldPt& rightFace, double& along, bool& inner);
 
 // Opens the wall on its inner (left) or outer (right) side between two
 // distances along it: the opening's width is their difference (on a round
@@ -103,9 +109,11 @@ int16_t kx_t_join(CallBackBlock* cb, KDObjectHandle first, KDObjectHandle second
 // end to the angle of that point about its centre), its cap to the two face
 // points (their offsets along the axis from the new end); breaks past a
 // shortened end go, and when the start moves the others keep their place
-// in the drawing.
+// in the drawing. The cap's first flag is the options' keep second for the
+// join's first or second wall (`partner` 1 or 2), 0 for a wall the join
+// made (0).
 void kx_move_wall_end(CallBackBlock* cb, wand_info& wall, const WorldPt& axisEnd, const WorldPt& leftFace,
-                      const WorldPt& rightFace, bool atEnd, uint8_t flag);
+                      const WorldPt& rightFace, bool atEnd, const kx_wall_join_options& options, int16_t partner);
 
 // Reads the wall again and deletes its breaks, other than the caps, whose
 // place no longer lies between its axis start and end, from the highest

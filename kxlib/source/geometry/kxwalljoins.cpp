@@ -25,10 +25,12 @@ constexpr double kStartCap = -1, kEndCap = 1e100;
 
 CallBackBlock* Cb(CallBackBlock* cb) { return cb ? cb : gHostCallBack; }
 
-// The first flag of a cap that a join writes on one of its two walls: the
-// caller's keep second (a wall made by the join, the copy of a split,
-// writes 0).
-uint8_t CapFlag(const kx_wall_join_options& o) { return o.keep_second ? 1 : 0; }
+// The first flag of a cap that a join writes on one of its two walls
+// (partner 1 or 2): the caller's keep second; a wall made by the join (the
+// copy of a split, partner 0) writes 0.
+uint8_t CapFlag(const kx_wall_join_options& o, int16_t partner) {
+  return (partner == 1 || partner == 2) && o.keep_second ? 1 : 0;
+}
 
 const wand_break* Cap(const wand_info& w, bool atEnd) {
   for (int16_t i = 0; i < w.m_breaks.count(); ++i) {
@@ -50,6 +52,13 @@ void ShiftBreaks(CallBackBlock*, const wand_info& w, double d) {
   }
 }
 
+// A wall read from its handle into a record of its own, freed with it.
+struct WallOfHandle {
+  wand_info w;
+  ~WallOfHandle() { w.m_breaks.free_storage(); }
+  bool read(CallBackBlock* cb, KDObjectHandle h) { return h && w.read(cb, h); }
+};
+
 void Reread(CallBackBlock* cb, wand_info& w) {
   const KDObjectHandle h = w.wall;
   w.m_breaks.free_storage();
@@ -70,7 +79,7 @@ void kx_wall_join_state::swap_roles() {
   for (int i = 0; i < 3; ++i) std::swap(chosen[0][i], chosen[1][i]);
 }
 
-int16_t kx_half_break(CallBackBlock* cb, wand_info& w, bool right, double b, double c) {
+int16_t kx_half_break(CallBackBlock* cb, wand_info& w, bool right, double b, double c, int16_t /*partner*/) {
   cb = Cb(cb);
   if (!w.wall) return kNone;
   double width = std::fabs(b - c);
@@ -153,8 +162,8 @@ int16_t kx_half_break(CallBackBlock* cb, wand_info& w, bool right, double b, dou
   return index;
 }
 
-void kx_wall_face_points(const wand_info& w, const WorldPt& p, WorldPt& leftFace, WorldPt& rightFace, double& along,
-                         bool& inner) {
+void kx_wall_face_points(CallBackBlock*, const wand_info& w, const WorldPt& p, WorldPt& leftFace, WorldPt& rightFace,
+                         double& along, bool& inner) {
   const double h = w.half_thickness;
   if (w.is_round) {
     const double mean = (w.arc.radius_x + w.arc.radius_y) / 2;
@@ -177,15 +186,21 @@ void kx_wall_face_points(const wand_info& w, const WorldPt& p, WorldPt& leftFace
   inner = kx_distance_2d(p, leftFace) < kx_distance_2d(p, rightFace);
 }
 
+bool kx_wall_face_points(CallBackBlock* cb, KDObjectHandle wall, const WorldPt& p, WorldPt& leftFace,
+                         WorldPt& rightFace, double& along, bool& inner) {
+  cb = Cb(cb);
+  WallOfHandle owned;
+  if (!owned.read(cb, wall)) return false;
+  kx_wall_face_points(cb, owned.w, p, leftFace, rightFace, along, inner);
+  return true;
+}
+
 int16_t kx_half_break_between(CallBackBlock* cb, KDObjectHandle wall, const WorldPt& from, const WorldPt& to,
                               double b, double c, bool inner) {
   cb = Cb(cb);
-  wand_info w;
-  struct Free {
-    wand_info& w;
-    ~Free() { w.m_breaks.free_storage(); }
-  } freeW{w};
-  if (!wall || !w.read(cb, wall)) return kNone;
+  WallOfHandle owned;
+  if (!owned.read(cb, wall)) return kNone;
+  wand_info& w = owned.w;
   double width = std::fabs(b - c);
   double faceLength = kx_distance_2d(from, to);
   if (w.is_round && w.arc.radius_x > 0) {
@@ -220,7 +235,7 @@ int16_t kx_half_break_at_points(CallBackBlock* cb, wand_info& w, bool right, con
     if (std::fabs(d - w.length) <= tol) return w.length;
     return d;
   };
-  return kx_half_break(cb, w, right, distance(p), distance(q));
+  return kx_half_break(cb, w, right, distance(p), distance(q), 0);
 }
 
 int16_t kx_x_join(CallBackBlock* cb, KDObjectHandle first, KDObjectHandle second, const kx_wall_join_options& o) {
@@ -317,20 +332,20 @@ int16_t kx_x_join(CallBackBlock* cb, KDObjectHandle first, KDObjectHandle second
     const wsi_entry* farAxis = axisAt[leftNear ? 2 : 0];
     const WorldPt nearEnd = a.is_round && nearAxis ? nearAxis->point : mid(pts[nl], pts[nr]);
     const WorldPt farStart = a.is_round && farAxis ? farAxis->point : mid(pts[fl], pts[fr]);
-    kx_move_wall_end(cb, a, nearEnd, pts[nl], pts[nr], true, CapFlag(o));
+    kx_move_wall_end(cb, a, nearEnd, pts[nl], pts[nr], true, o, 1);
     if (copy && c.read(cb, copy)) {
-      kx_move_wall_end(cb, c, farStart, pts[fl], pts[fr], false, 0);
+      kx_move_wall_end(cb, c, farStart, pts[fl], pts[fr], false, o, 0);
       JD_SetObjectSelected(cb, copy, true);
       JD_DrawObject(cb, copy, true);
       JD_RecordNewObjectForUndo(cb, copy);
     }
   } else {
-    kx_half_break(cb, a, false, alongA[0][0], alongA[0][1]);
-    kx_half_break(cb, a, true, alongA[1][0], alongA[1][1]);
+    kx_half_break(cb, a, false, alongA[0][0], alongA[0][1], 1);
+    kx_half_break(cb, a, true, alongA[1][0], alongA[1][1], 1);
   }
   if (!o.keep_second) {
-    kx_half_break(cb, b, false, alongB[0][0], alongB[0][1]);
-    kx_half_break(cb, b, true, alongB[1][0], alongB[1][1]);
+    kx_half_break(cb, b, false, alongB[0][0], alongB[0][1], 2);
+    kx_half_break(cb, b, true, alongB[1][0], alongB[1][1], 2);
   }
   return -1;
 }
@@ -440,11 +455,11 @@ int16_t kx_t_join(CallBackBlock* cb, KDObjectHandle first, KDObjectHandle second
                       ? signedC < signedT
                       : kx_distance_2d(o.first_click, a.axis_start) <= kx_distance_2d(o.first_click, a.axis_end);
       }
-      kx_move_wall_end(cb, a, centre->point, left->point, right->point, moveEnd, o.keep_second ? 1 : 0);
+      kx_move_wall_end(cb, a, centre->point, left->point, right->point, moveEnd, o, 1);
     }
     if (o.change_second && !o.keep_second) {
       JD_RecordObjectBeforeChange(cb, second);
-      kx_half_break(cb, b, o.second_is_right, left->along_second, right->along_second);
+      kx_half_break(cb, b, o.second_is_right, left->along_second, right->along_second, 2);
     }
     return kx_join_done;
   }
@@ -500,17 +515,18 @@ int16_t kx_t_join(CallBackBlock* cb, KDObjectHandle first, KDObjectHandle second
   kx_reset_object(cb, first);
   Reread(cb, a);
   // The cap: how far each face end lies from the new axis end along a.
-  kx_write_cap(cb, a, moveEnd ? kEndCap : kStartCap, leftAlong - newPos, rightAlong - newPos, o.keep_second ? 1 : 0);
+  kx_write_cap(cb, a, moveEnd ? kEndCap : kStartCap, leftAlong - newPos, rightAlong - newPos, CapFlag(o, 1));
   if (!o.keep_second) {
     JD_RecordObjectBeforeChange(cb, second);
-    kx_half_break(cb, b, !leftFace, s.along_second[onLeft], s.along_second[onRight]);
+    kx_half_break(cb, b, !leftFace, s.along_second[onLeft], s.along_second[onRight], 2);
   }
   return kx_join_done;
 }
 
 void kx_move_wall_end(CallBackBlock* cb, wand_info& w, const WorldPt& axisEnd, const WorldPt& leftFace,
-                      const WorldPt& rightFace, bool atEnd, uint8_t flag) {
+                      const WorldPt& rightFace, bool atEnd, const kx_wall_join_options& o, int16_t partner) {
   cb = Cb(cb);
+  const uint8_t flag = CapFlag(o, partner);
   if (!w.wall) return;
   if (w.is_round) {
     // The moved end takes the angle of the new axis end about the centre;
@@ -768,8 +784,10 @@ void MitrePair(const wsi& set, int16_t axis, bool crossPair, const wsi_entry*& p
 // crossings that make the corner there, chosen between the pairs ll/rr and
 // lr/rl as for straight walls. The state is decided in the walls' own
 // roles; the case runs with the first wall straight or both round.
+// `partner` gives the case's two walls their places in the join (1 first,
+// 2 second), exchanged with the roles.
 void RoundLJoinCase(CallBackBlock* cb, wand_info& a, wand_info& b, const wsi& set, const kx_wall_join_options& o,
-                    kx_wall_join_state& st);
+                    kx_wall_join_state& st, const int16_t partner[2]);
 
 void RoundLJoin(CallBackBlock* cb, wand_info& a, wand_info& b, const wsi& set, const kx_wall_join_options& o) {
   kx_wall_join_state st;
@@ -798,7 +816,8 @@ void RoundLJoin(CallBackBlock* cb, wand_info& a, wand_info& b, const wsi& set, c
   }
   st.ends_differ = st.joined_at_end[0] != st.joined_at_end[1];
   if (!(a.is_round && !b.is_round)) {
-    RoundLJoinCase(cb, a, b, set, o, st);
+    const int16_t partner[2] = {1, 2};
+    RoundLJoinCase(cb, a, b, set, o, st, partner);
     return;
   }
   // A round first wall against a straight second one is the straight-round
@@ -813,12 +832,13 @@ void RoundLJoin(CallBackBlock* cb, wand_info& a, wand_info& b, const wsi& set, c
   st.swap_roles();
   if (swapped.first_round != b.is_round) kx_debug_trace(TXString("vrg: indizes (1) inkonsistent!!!"));
   if (swapped.second_round != a.is_round) kx_debug_trace(TXString("vrg: indizes (2) inkonsistent!!!"));
-  RoundLJoinCase(cb, b, a, swapped, so, st);
+  const int16_t partner[2] = {2, 1};
+  RoundLJoinCase(cb, b, a, swapped, so, st, partner);
   st.swap_roles();
 }
 
 void RoundLJoinCase(CallBackBlock* cb, wand_info& a, wand_info& b, const wsi& set, const kx_wall_join_options& o,
-                    kx_wall_join_state& st) {
+                    kx_wall_join_state& st, const int16_t partner[2]) {
   const int16_t axis = st.axis;
   const bool automatic = st.automatic;
   const bool aEnd = st.joined_at_end[0], bEnd = st.joined_at_end[1];
@@ -870,7 +890,8 @@ void RoundLJoinCase(CallBackBlock* cb, wand_info& a, wand_info& b, const wsi& se
       JD_RecordObjectBeforeChange(cb, w.wall);
       kx_move_wall_end(cb, w, c[1] ? c[1]->point : (atEnd ? w.axis_end : w.axis_start),
                        c[0] ? c[0]->point : (atEnd ? w.saved_left_end : w.saved_left_start),
-                       c[2] ? c[2]->point : (atEnd ? w.saved_right_end : w.saved_right_start), atEnd, CapFlag(o));
+                       c[2] ? c[2]->point : (atEnd ? w.saved_right_end : w.saved_right_start), atEnd, o,
+                       partner[k]);
       kx_delete_breaks_outside_caps(cb, w);
       moved[k] = true;
     }
@@ -926,7 +947,8 @@ void RoundLJoinCase(CallBackBlock* cb, wand_info& a, wand_info& b, const wsi& se
     JD_RecordObjectBeforeChange(cb, w.wall);
     kx_move_wall_end(cb, w, axisEntry ? axisEntry->point : corner,
                      face(entry(idx[kx_wall_left]), atEnd ? w.saved_left_end : w.saved_left_start),
-                     face(entry(idx[kx_wall_right]), atEnd ? w.saved_right_end : w.saved_right_start), atEnd, CapFlag(o));
+                     face(entry(idx[kx_wall_right]), atEnd ? w.saved_right_end : w.saved_right_start), atEnd, o,
+                     partner[k]);
     kx_delete_breaks_outside_caps(cb, w);
   }
   const bool modeA = o.selection_mode[0] == 5 || o.selection_mode[0] == 6;
@@ -940,12 +962,12 @@ void RoundLJoinCase(CallBackBlock* cb, wand_info& a, wand_info& b, const wsi& se
   if (o.change_first && !modeA) {
     JD_RecordObjectBeforeChange(cb, a.wall);
     kx_move_wall_end(cb, a, corner, face(p, aEnd ? a.saved_left_end : a.saved_left_start),
-                     face(q, aEnd ? a.saved_right_end : a.saved_right_start), aEnd, CapFlag(o));
+                     face(q, aEnd ? a.saved_right_end : a.saved_right_start), aEnd, o, partner[0]);
   }
   if (o.change_second && !modeB) {
     JD_RecordObjectBeforeChange(cb, b.wall);
     kx_move_wall_end(cb, b, corner, face(bl, bEnd ? b.saved_left_end : b.saved_left_start),
-                     face(br, bEnd ? b.saved_right_end : b.saved_right_start), bEnd, CapFlag(o));
+                     face(br, bEnd ? b.saved_right_end : b.saved_right_start), bEnd, o, partner[1]);
   }
   // The changed walls lose the breaks their new ends left outside.
   if (o.change_first && !modeA) kx_delete_breaks_outside_caps(cb, a);
@@ -999,14 +1021,14 @@ void kx_l_join(CallBackBlock* cb, wand_info& a, wand_info& b, const wsi& set, co
   // Straight walls always take the mitre pair; the selection modes choose
   // among the crossings of round walls only. Of the pair, the crossing
   // nearer the wall's left face ends that face.
-  auto move = [&](wand_info& w, bool atEnd) {
+  auto move = [&](wand_info& w, bool atEnd, int16_t partner) {
     JD_RecordObjectBeforeChange(cb, w.wall);
     const double dp = kx_distance_to_line(p, w.saved_left_start, w.saved_left_end);
     const double dq = kx_distance_to_line(q, w.saved_left_start, w.saved_left_end);
-    kx_move_wall_end(cb, w, corner, dp <= dq ? p : q, dp <= dq ? q : p, atEnd, CapFlag(o));
+    kx_move_wall_end(cb, w, corner, dp <= dq ? p : q, dp <= dq ? q : p, atEnd, o, partner);
   };
-  if (o.change_first) move(a, aEnd);
-  if (o.change_second) move(b, bEnd);
+  if (o.change_first) move(a, aEnd, 1);
+  if (o.change_second) move(b, bEnd, 2);
 }
 
 void kx_l_join(CallBackBlock* cb, wand_info& a, wand_info& b, const wsi& set, const WorldPt& firstClick,
