@@ -53,8 +53,13 @@ class KXWallRecordTest : public KXTest {
   // The straight wall a along +x past the start (1000, 0) of the quarter
   // round wall r about the origin, both 200 thick, and their crossings.
   void StraightPastRoundStart(wand_info& A, wand_info& B, wsi& set) {
-    Run("wall a 0 0 1300 0 thickness 200");
-    Run("wall r 1000 0 0 1000 thickness 200 through 707.10678118654752 707.10678118654752");
+    StraightAndRound("wall a 0 0 1300 0 thickness 200",
+                     "wall r 1000 0 0 1000 thickness 200 through 707.10678118654752 707.10678118654752", A, B, set);
+  }
+  // The walls a and r the two session lines make, read, and their crossings.
+  void StraightAndRound(const std::string& a, const std::string& r, wand_info& A, wand_info& B, wsi& set) {
+    Run(a);
+    Run(r);
     ASSERT_TRUE(A.read(cb(), Named("a")) && B.read(cb(), Named("r")));
     set.compute(A, B);
   }
@@ -1495,6 +1500,52 @@ TEST_F(KXWallRecordTest, TightCurveMitreStillMeets) {
   EXPECT_NEAR(faces[0], std::sqrt(300.0 * 300.0 - 200.0 * 200.0) - 500, 1e-6);
   EXPECT_NEAR(faces[1], std::sqrt(700.0 * 700.0 - 200.0 * 200.0) - 500, 1e-6);
   A.m_breaks.free_storage();
+}
+
+// After a click, a wall of the mitre that lacks a face crossing is said to
+// have no three valid crossings: here the straight wall's left face passes
+// above the round wall's outer circle.
+TEST_F(KXWallRecordTest, LJoinSaysWhichWallLacksAFaceCrossing) {
+  wand_info A, B;
+  wsi set;
+  ASSERT_NO_FATAL_FAILURE(StraightAndRound(
+      "wall a 1000 990 300 990 thickness 240",
+      "wall r 1000 0 0 1000 thickness 200 through 707.10678118654752 707.10678118654752", A, B, set));
+  kx_wall_join_options o;
+  o.first_click = kx_point(600, 990);
+  o.second_click = kx_point(150, 989);
+  const std::vector<std::string> trace = TracedLJoin(A, B, set, o);
+  for (const char* line : {"ev gerade rund: keine gueltigen Schnittpunktindizes 1. Wand",
+                           "ev gerade rund: keine gueltigen Schnittpunktindizes 2. Wand"})
+    EXPECT_NE(std::find(trace.begin(), trace.end(), line), trace.end()) << line;
+  w_free(A, B);
+}
+
+// Without clicks the crossings chosen for both walls are tested as pairs
+// too: on the tight curve no wall's face crossings lie on one line with its
+// axis crossing, and that is said; the walls are joined all the same.
+TEST_F(KXWallRecordTest, AutomaticLJoinTestsThePairsOfItsCrossings) {
+  for (bool tight : {true, false}) {
+    SCOPED_TRACE(tight ? "tight curve" : "wide curve");
+    wand_info A, B;
+    wsi set;
+    if (tight) {
+      ASSERT_NO_FATAL_FAILURE(StraightAndRound(
+          "wall a -800 0 900 0 thickness 400",
+          "wall r 500 0 0 500 thickness 400 through 353.55339059327378 353.55339059327378", A, B, set));
+    } else {
+      ASSERT_NO_FATAL_FAILURE(StraightPastRoundStart(A, B, set));
+    }
+    const std::vector<std::string> trace = TracedLJoin(A, B, set, kx_wall_join_options());
+    const bool said = std::find(trace.begin(), trace.end(), "Keines der Paare ist OK (???)") != trace.end();
+    EXPECT_EQ(said, tight);
+    w_free(A, B);
+    ASSERT_TRUE(A.read(cb(), Named("a")));
+    EXPECT_NEAR(A.axis_end.x, tight ? 500 : 1000, 1e-6) << "joined either way";
+    A.m_breaks.free_storage();
+    JD_DeleteObject(cb(), Named("a"), false);
+    JD_DeleteObject(cb(), Named("r"), false);
+  }
 }
 
 }  // namespace

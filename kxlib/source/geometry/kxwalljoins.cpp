@@ -748,6 +748,15 @@ struct ChoiceAfterClick {
 // the one nearest the axis crossing (the sum of both distances) makes the
 // corner; when none is kept (a tight curve bends the mitre more than that),
 // the nearest pair all the same, so that the walls still meet.
+// Whether two face crossings lie on one line with the corner within 10: the
+// line from the corner through the farther one passes the nearer within 10.
+bool PairOnLineWithCorner(const WorldPt& corner, const WorldPt& a, const WorldPt& b) {
+  const bool aNearer = kx_distance_2d(a, corner) <= kx_distance_2d(b, corner);
+  const WorldPt& nearer = aNearer ? a : b;
+  const WorldPt& farther = aNearer ? b : a;
+  return kx_distance_2d(farther, corner) <= 1e-12 || kx_distance_to_line(nearer, corner, farther) <= 10;
+}
+
 void MitrePair(const wsi& set, int16_t axis, bool crossPair, const wsi_entry*& p, const wsi_entry*& q) {
   const WorldPt corner = set.entries[axis].point;
   auto group = [&](int16_t sideA, int16_t sideB) {
@@ -766,10 +775,7 @@ void MitrePair(const wsi& set, int16_t axis, bool crossPair, const wsi_entry*& p
   for (const wsi_entry* a : ps)
     for (const wsi_entry* b : qs) {
       const double da = kx_distance_2d(a->point, corner), db = kx_distance_2d(b->point, corner);
-      const wsi_entry* nearer = da <= db ? a : b;
-      const wsi_entry* farther = nearer == a ? b : a;
-      const bool onLine = kx_distance_2d(farther->point, corner) <= 1e-12 ||
-                          kx_distance_to_line(nearer->point, corner, farther->point) <= 10;
+      const bool onLine = PairOnLineWithCorner(corner, a->point, b->point);
       if (!bestAny || da + db < anySum) bestAny = a, bestAnyQ = b, anySum = da + db;
       if (onLine && (!bestKept || da + db < keptSum)) bestKept = a, bestKeptQ = b, keptSum = da + db;
     }
@@ -878,14 +884,26 @@ void RoundLJoinCase(CallBackBlock* cb, wand_info& a, wand_info& b, const wsi& se
         }
       }
     };
+    // Both walls' crossings are chosen first and their pairs tested
+    // together: a wall's two face crossings on one line with its axis
+    // crossing, as for the mitre after a click. The choice stands either way.
+    const wsi_entry* chosen[2][3];
+    bool fits = false;
+    for (int k = 0; k < 2; ++k) {
+      const wsi_entry** c = chosen[k];
+      choose(k == 0 ? a : b, k == 0, k == 0 ? aEnd : bEnd, c);
+      for (int line = 0; line < 3; ++line) st.chosen[k][line] = c[line] ? int16_t(c[line] - set.entries) : kx_join_done;
+      if (!c[0] || !c[1] || !c[2])
+        invalid(k);
+      else
+        fits = fits || PairOnLineWithCorner(c[1]->point, c[0]->point, c[2]->point);
+    }
+    if (!fits) kx_debug_trace(TXString("Keines der Paare ist OK (???)"));
     bool moved[2] = {false, false};
     for (int k = 0; k < 2; ++k) {
       wand_info& w = k == 0 ? a : b;
       const bool atEnd = k == 0 ? aEnd : bEnd;
-      const wsi_entry* c[3];
-      choose(w, k == 0, atEnd, c);
-      for (int line = 0; line < 3; ++line) st.chosen[k][line] = c[line] ? int16_t(c[line] - set.entries) : kx_join_done;
-      if (!c[0] || !c[1] || !c[2]) invalid(k);
+      const wsi_entry* const* c = chosen[k];
       if (k == 0 ? !o.change_first : !o.change_second) continue;
       JD_RecordObjectBeforeChange(cb, w.wall);
       kx_move_wall_end(cb, w, c[1] ? c[1]->point : (atEnd ? w.axis_end : w.axis_start),
@@ -959,6 +977,10 @@ void RoundLJoinCase(CallBackBlock* cb, wand_info& a, wand_info& b, const wsi& se
   const wsi_entry* br = bl == p ? q : p;
   if (!modeA) st.chosen[0][0] = index(p), st.chosen[0][1] = axis, st.chosen[0][2] = index(q);
   if (!modeB) st.chosen[1][0] = index(bl), st.chosen[1][1] = axis, st.chosen[1][2] = index(br);
+  // A wall of the mitre that lacks one of its face crossings has no three
+  // valid crossings either.
+  if (!modeA && (!p || !q)) invalid(0);
+  if (!modeB && (!bl || !br)) invalid(1);
   if (o.change_first && !modeA) {
     JD_RecordObjectBeforeChange(cb, a.wall);
     kx_move_wall_end(cb, a, corner, face(p, aEnd ? a.saved_left_end : a.saved_left_start),
