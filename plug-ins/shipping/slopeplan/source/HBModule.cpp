@@ -131,12 +131,15 @@ bool SamePoint(const hb_point& a, const hb_point& b) {
 }
 
 // The distance of p along a to b when p lies on the segment within 1e-4
-// (the SDK's 2D line test) and is none of its ends; -1 otherwise.
-double Along(const hb_point& a, const hb_point& b, const hb_point& p) {
+// (the SDK's 2D line test); -1 otherwise. The tool's height pick takes only
+// points clear of both ends (interiorOnly); the network's join and split
+// tests take every point the line test accepts.
+double Along(const hb_point& a, const hb_point& b, const hb_point& p, bool interiorOnly = true) {
   const double dx = b.x - a.x, dy = b.y - a.y, len = std::hypot(dx, dy);
   if (len < 1e-8) return -1;
   if (!YDFC::Math::YDLine2D(a.x, a.y, b.x, b.y).IsPointOnSegment(YDFC::Math::YDPoint2D(p.x, p.y), 1e-4)) return -1;
   const double t = ((p.x - a.x) * dx + (p.y - a.y) * dy) / len;
+  if (!interiorOnly) return std::clamp(t, 0.0, len);
   return t > 1e-4 && t < len - 1e-4 ? t : -1;
 }
 
@@ -331,7 +334,7 @@ void grade_network_update(KDObjectHandle w, std::unique_ptr<hoehenpunkte> record
         for (int k = 0; k < points.size(); ++k) {
           const punkte_in_zeichnung_zwischen& g = *points.item_at(k);
           if (g.h != w && HasHandle(working, g.h) &&
-              (Same(p, g.s) || Same(p, g.e) || Along(g.s, g.e, p) >= 0))
+              (Same(p, g.s) || Same(p, g.e) || Along(g.s, g.e, p, false) >= 0))
             return true;
         }
         return false;
@@ -340,7 +343,6 @@ void grade_network_update(KDObjectHandle w, std::unique_ptr<hoehenpunkte> record
     }
     wr.m_start_pkt_alt_2 = wr.m_start_pkt;
     wr.m_end_pkt_alt_2 = wr.m_end_pkt;
-    grade_heights_and_slope(wr, calc, gHostCallBack, false, false, false);
     wr.set(2048 | 8192, false);
     Rewrite(w, wr);
   }
@@ -391,7 +393,7 @@ void grade_network_update(KDObjectHandle w, std::unique_ptr<hoehenpunkte> record
     if (Same(os, ps) || Same(os, pe) || Same(oe, ps) || Same(oe, pe)) continue;
     for (int end = 0; end < 2; ++end) {
       const hb_point& p = end == 0 ? ps : pe;
-      const double a = Along(os, oe, p);
+      const double a = Along(os, oe, p, false);
       if (a < 0) continue;
       const double L = std::hypot(oe.x - os.x, oe.y - os.y);
       if (L < 1e-8) continue;
@@ -406,18 +408,15 @@ void grade_network_update(KDObjectHandle w, std::unique_ptr<hoehenpunkte> record
       r.set(2, false);
       r.m_end_pkt = local;
       r.m_pkt_2 = h;
-      grade_heights_and_slope(r, calc, gHostCallBack, false, false, false);
       r.set(2048, false);
       Rewrite(o, r);
       second.set(1, true);
       second.m_start_pkt = local;
       second.m_pkt_1 = h;
-      grade_heights_and_slope(second, calc, gHostCallBack, false, false, false);
       second.set(2048, false);
       Rewrite(copy, second);
       (end == 0 ? wr.m_pkt_1 : wr.m_pkt_2) = h;
       wr.set(end == 0 ? 1 : 2, false);
-      grade_heights_and_slope(wr, calc, gHostCallBack, false, false, false);
       wr.set(2048, false);
       Rewrite(w, wr);
       break;
@@ -431,7 +430,9 @@ void grade_network_update(KDObjectHandle w, std::unique_ptr<hoehenpunkte> record
     const KDObjectHandle o = *checks.grades.item_at(i);
     hoehenpunkte& r = checks.records[size_t(i)];
     const bool critical = grade_is_critical(wr, r, checks.crossing[size_t(i)]);
-    if (critical != r.has(1024)) {
+    // A critical grade is marked and written every time; one no longer
+    // critical loses its mark the same way.
+    if (critical || r.has(1024)) {
       r.set(1024, critical);
       r.set(2048 | 4096, false);
       Rewrite(o, r);

@@ -551,6 +551,17 @@ TEST_F(PluginTest, AGradeEndingOnAnothersMiddleSplitsIt) {
   }
 }
 
+// An end that lies on a grade within the line test's 1e-4 but is not its
+// end point (those are compared to 1e-8) splits it, however near its end.
+TEST_F(PluginTest, AGradeEndingJustShortOfAnothersEndSplitsIt) {
+  Draw("a", "0 0 1000", "10000 0 2000");
+  Draw("b", "9999.99995 6000 5000", "9999.99995 0 1500");
+  size_t grades = 0;
+  for (ydhost::ObjectId id = 1; id < host->Doc().SlotCount(); ++id)
+    if (host->Doc().Find(id) && is_grade_object(ydhost::Document::HandleOf(id))) ++grades;
+  EXPECT_EQ(grades, 3u);
+}
+
 // Grade a from (2000, 2000) to (12000, 2000) at heights 1 and 2, turned a
 // quarter (sin = +1 or -1) and moved by t; grade b dropped from b1 to b2.
 // Each grade's own start and end (x, y) and heights afterwards, sorted.
