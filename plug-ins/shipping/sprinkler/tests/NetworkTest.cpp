@@ -742,39 +742,53 @@ TEST_F(NetworkTest, KindsAndPreview) {
 // Only network objects have connection points: a design zone (a parametric
 // irrigation object outside the network) and a pipe whose path object holds
 // no vertex answer the origin, not their insertion points, while a point
-// object placed off the origin answers its insertion point.
+// object placed off the origin answers its insertion point. A pipe on a
+// closed outline ends at the outline's last corner, not back at its first.
 TEST_F(NetworkTest, ConnectionPointsOnlyForNetworkObjectsWithAPlace) {
   KDObjectHandle source = POC(3000, 2000);
+  KDObjectHandle closed = Pipe(-1500, 700, -500, 700);
   AsModule([&] {
     struct Case {
       const char* what;
       KDObjectHandle object;
-      YDPoint3D expected;
+      YDPoint3D expected, atEnd;
     };
     for (const char* kind : {"IrrigationDesignZone", "IrrigationPipe"})
       JD_DefineCustomObject(gHostCallBack, TXString(kind), 0);
     CObjConnected zone("IrrigationDesignZone", YDPoint2D(4000, -2500));
     CObjConnected pipe("IrrigationPipe", YDPoint2D(-1500, 700));
-    const Case cases[] = {{"design zone", zone.GetHandle(), YDPoint3D(0, 0, 0)},
-                          {"pipe without vertices", pipe.GetHandle(), YDPoint3D(0, 0, 0)},
-                          {"point of connection", source, YDPoint3D(3000, 2000, 0)}};
+    // The outline drawn in world coordinates, put into the pipe's frame.
+    CObjConnected loop(closed);
+    YDPolygon2D outline;
+    for (auto [x, y] : {std::pair{-1500.0, 700.0}, {-500.0, 700.0}, {-500.0, 1200.0}, {-1500.0, 1200.0}})
+      outline.AddVertex(loop.GetMatrix().InverseTransformPoint2D(YDPoint2D(x, y)));
+    outline.SetClosed(true);
+    EXPECT_TRUE(loop.SetPathPolygon(outline));
+    loop.SetParamReal("Starting Elevation", 3);
+    loop.SetParamReal("Ending Elevation", 8);
+    const Case cases[] = {{"design zone", zone.GetHandle(), YDPoint3D(0, 0, 0), YDPoint3D(0, 0, 0)},
+                          {"pipe without vertices", pipe.GetHandle(), YDPoint3D(0, 0, 0), YDPoint3D(0, 0, 0)},
+                          {"closed pipe", closed, YDPoint3D(-1500, 700, 3), YDPoint3D(-1500, 1200, 8)},
+                          {"point of connection", source, YDPoint3D(3000, 2000, 0), YDPoint3D(3000, 2000, 0)}};
     for (const Case& c : cases) {
       if (!c.object) {
         ADD_FAILURE() << "no " << c.what;
         continue;
       }
       CObjConnected o(c.object);
-      // Each object stands off the origin, so the origin is no accident.
+      // Each object but the closed pipe stands off the origin, so the origin
+      // is no accident.
       const YDPoint3D placed = o.GetMatrix().GetOffset();
-      EXPECT_GT(std::fabs(placed.x) + std::fabs(placed.y), 100) << c.what;
-      if (o.IsPathLike()) {
-        EXPECT_EQ(o.GetPath().GetVertexCount(), 0u) << c.what;
+      if (c.object != closed) {
+        EXPECT_GT(std::fabs(placed.x) + std::fabs(placed.y), 100) << c.what;
+        if (o.IsPathLike()) EXPECT_EQ(o.GetPath().GetVertexCount(), 0u) << c.what;
       }
       for (bool start : {true, false}) {
         const YDPoint3D at = o.GetConnectionPoint(start);
-        EXPECT_NEAR(at.x, c.expected.x, 1e-9) << c.what;
-        EXPECT_NEAR(at.y, c.expected.y, 1e-9) << c.what;
-        EXPECT_NEAR(at.z, c.expected.z, 1e-9) << c.what;
+        const YDPoint3D& expected = start ? c.expected : c.atEnd;
+        EXPECT_NEAR(at.x, expected.x, 1e-9) << c.what << start;
+        EXPECT_NEAR(at.y, expected.y, 1e-9) << c.what << start;
+        EXPECT_NEAR(at.z, expected.z, 1e-9) << c.what << start;
       }
     }
     EXPECT_EQ(Data::GetIrrigationKind(zone.GetHandle()), Data::kKindDesignZone);

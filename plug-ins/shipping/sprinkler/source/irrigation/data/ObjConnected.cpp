@@ -568,7 +568,9 @@ YDPoint3D CObjConnected::GetConnectionPoint(bool start) const {
   }
   // Step 5 asks for a polygon-like path object with a vertex.
   if (!HasPolygonPath()) return YDPoint3D(0, 0, 0);
-  const YDPolygon2D path = GetPath();
+  // The path object's own vertices: a pipe's straightened copy closes a
+  // closed outline with its first corner again, which is no end of the path.
+  const YDPolygon2D path = GetDrawnPath();
   if (path.GetVertexCount() == 0) return YDPoint3D(0, 0, 0);
   const YDPoint2D local = start ? path.GetVertexAt(0) : path.GetVertexAt(path.GetVertexCount() - 1);
   const YDPoint2D world = m.TransformPoint2D(local);
