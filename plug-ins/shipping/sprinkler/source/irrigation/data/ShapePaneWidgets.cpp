@@ -55,13 +55,13 @@ void SetVisible(WidgetRecord* row, bool visible) {
 
 void CShapePaneWidgetRaw::CreateWidget(CWidgetsEditProvider::CWidget& out, CWidgetsEditProvider& provider,
                                        int32_t level) {
-  out = provider.AddWidget(uint32_t(fId), uint32_t(fType), fLabel);
+  out = provider.AddWidget(uint32_t(id), uint32_t(fType), fLabel);
   out.SetLevel(level);
 }
 
 void CShapePaneWidgetRaw::CreateResourcePopup(CWidgetsEditProvider::CWidget& out, CWidgetsEditProvider& provider,
                                               int32_t level, Yardlow::IResourceManagerContent* content) {
-  out = provider.AddWidget(uint32_t(fId), uint32_t(kWidgetResourcePopup), fLabel);
+  out = provider.AddWidget(uint32_t(id), uint32_t(kWidgetResourcePopup), fLabel);
   out.SetLevel(level);
   WidgetRecord* row = out.GetRecord();
   if (auto* popup = row ? dynamic_cast<IWidgetDataResourcePopup*>(row->data) : nullptr) popup->SetContent(content);
@@ -189,7 +189,7 @@ KDObjectHandle CShapePaneWidgetAttachTag::AttachNewTag(KDObjectHandle object) {
 }
 
 bool CShapePaneWidgetAttachTag::OnWidgetEvent(bool, ShapePaneWidgetEvent& event) {
-  if (int32_t(event.widgetID) != fId) return false;
+  if (int32_t(event.widgetID) != id) return false;
   if (!event.value) return true;
   if (event.query) {
     event.value->SetBool(HasAttachedTag(event.object));
@@ -202,7 +202,7 @@ bool CShapePaneWidgetAttachTag::OnWidgetEvent(bool, ShapePaneWidgetEvent& event)
 }
 
 bool CShapePaneWidgetDisplayInDrawing::OnWidgetEvent(bool, ShapePaneWidgetEvent& event) {
-  if (int32_t(event.widgetID) != fId) return false;
+  if (int32_t(event.widgetID) != id) return false;
   if (event.query && event.value)
     event.value->SetText(TXString(fUnitsImpl && fUnitsImpl->GetDisplayDesignedInfo() ? "Design" : "Calc"));
   return true;
@@ -210,7 +210,7 @@ bool CShapePaneWidgetDisplayInDrawing::OnWidgetEvent(bool, ShapePaneWidgetEvent&
 
 bool CShapePaneWidgetDisplayInDrawing::OnWidgetChange(KDObjectHandle, const ShapePaneWidgetChange& change,
                                                       bool& flag) {
-  if (int32_t(change.widgetID) != fId) return false;
+  if (int32_t(change.widgetID) != id) return false;
   TXString chosen;
   if (change.value) change.value->GetText(chosen);
   const bool design = chosen.EqualNoCase(TXString("Design"));
@@ -228,20 +228,20 @@ bool CShapePaneWidgetDisplayInDrawing::OnWidgetChange(KDObjectHandle, const Shap
 void CShapePaneWidgetParam::CreateWidget(CWidgetsEditProvider::CWidget& out, CWidgetsEditProvider& provider,
                                          int32_t level) {
   if (fHasType)
-    out = provider.AddNamedWidget(uint32_t(fId), uint32_t(fType), fParam, fLabel);
+    out = provider.AddNamedWidget(uint32_t(id), uint32_t(fType), fParam, fLabel);
   else if (fHasLabel)
     // The pane's account calls this row AddWidget (id, parameter name,
     // label); the provider's own account names its parameter rows
     // AddParamWidget and has no AddWidget of those arguments (the one the
     // map panes use makes a bound row). The provider's names hold.
-    out = provider.AddParamWidget(uint32_t(fId), fParam, fLabel);
+    out = provider.AddParamWidget(uint32_t(id), fParam, fLabel);
   else
-    out = provider.AddParamWidget(uint32_t(fId), fParam);
+    out = provider.AddParamWidget(uint32_t(id), fParam);
   out.SetLevel(level);
 }
 
 bool CShapePaneWidgetParam::OnWidgetEvent(bool, ShapePaneWidgetEvent& event) {
-  if (int32_t(event.widgetID) != fId || !event.record || !event.value) return false;
+  if (int32_t(event.widgetID) != id || !event.record || !event.value) return false;
   YDFC::YDObjects::YDRecordObj record(event.record, YDFC::YDObjects::kRecordKindOrdinary);
   if (event.query) {
     event.value->SetText(record.GetFieldString(fParam));
@@ -262,16 +262,16 @@ CAbstractShapePaneWidgetBase* CShapePaneWidgetDuplicateStatic::Source() const {
 void CShapePaneWidgetDuplicateStatic::CreateWidget(CWidgetsEditProvider::CWidget& out,
                                                    CWidgetsEditProvider& provider, int32_t level) {
   const TXString label = fParam ? fParam->GetLabel() : fUnit ? fUnit->GetLabel() : TXString();
-  out = provider.AddWidget(uint32_t(fId), uint32_t(kWidgetStatic), label);
+  out = provider.AddWidget(uint32_t(id), uint32_t(kWidgetStatic), label);
   out.SetLevel(level);
 }
 
 bool CShapePaneWidgetDuplicateStatic::OnWidgetEvent(bool pairMode, ShapePaneWidgetEvent& event) {
   CAbstractShapePaneWidgetBase* source = Source();
-  if (int32_t(event.widgetID) != fId || !source) return false;
+  if (int32_t(event.widgetID) != id || !source) return false;
   event.widgetID = uint32_t(source->GetId());
   const bool answered = source->OnWidgetEvent(pairMode, event);
-  event.widgetID = uint32_t(fId);
+  event.widgetID = uint32_t(id);
   return answered;
 }
 
@@ -289,19 +289,19 @@ void CShapePaneWidgetWarning::AddKindRange(int32_t first, int32_t last) {
 
 void CShapePaneWidgetWarning::CreateWidget(CWidgetsEditProvider::CWidget& out, CWidgetsEditProvider& provider,
                                            int32_t level) {
-  out = provider.AddWidget(uint32_t(fId), uint32_t(kWidgetMessage), TXString());
+  out = provider.AddWidget(uint32_t(id), uint32_t(kWidgetMessage), TXString());
   out.SetLevel(level);
   out.SetFlag3(true);
 }
 
 void CShapePaneWidgetWarning::UpdateWidget(KDObjectHandle object, IWidgetProvider* widgets) {
-  WidgetRecord* row = widgets ? widgets->GetWidget(uint32_t(fId)) : nullptr;
+  WidgetRecord* row = widgets ? widgets->GetWidget(uint32_t(id)) : nullptr;
   // While a calculation may still write warnings the row stays as it is.
   // The widgets' account of the calculation calls this IsCalculationRunning;
   // the calculation's own account names it IsCalculationPending, and that
   // name holds.
   if (Tools::IsCalculationPending()) return;
-  if (fKinds.empty() && fContainer) {
+  if (fKinds.empty() && container) {
     // The codes the pane's other warning widgets show, each entered as true.
     struct STakenCodes {
       const CShapePaneWidgetWarning* self;
@@ -313,7 +313,7 @@ void CShapePaneWidgetWarning::UpdateWidget(KDObjectHandle object, IWidgetProvide
       }
     };
     std::map<int32_t, bool> taken;
-    fContainer->ForEachWidget(STakenCodes{this, taken});
+    container->ForEachWidget(STakenCodes{this, taken});
     for (int32_t k = 1; k <= 14; ++k)
       if (!taken.count(k)) fKinds.push_back(k);
   }
@@ -323,17 +323,17 @@ void CShapePaneWidgetWarning::UpdateWidget(KDObjectHandle object, IWidgetProvide
     return std::find(fKinds.begin(), fKinds.end(), k) != fKinds.end();
   });
   SetVisible(row, found != stored.end());
-  if (found != stored.end() && widgets) widgets->SetWidgetText(uint32_t(fId), GetWarningText(*found));
+  if (found != stored.end() && widgets) widgets->SetWidgetText(uint32_t(id), GetWarningText(*found));
 }
 
 // ---- unit rows ----
 
 CShapePaneWidgetUnit::CShapePaneWidgetUnit(ICatalog* catalogue, const char* param, const TXString& label,
                                            bool showCalculating, int32_t type, int32_t unitKind)
-    : fCatalogue(catalogue), fUnitKind(unitKind), fShowCalculating(showCalculating), fParamName(param), fLabel(label),
-      fWidgetType(type) {
+    : catalogue(catalogue), unitKind(unitKind), showCalculating(showCalculating), paramName(param), label(label),
+      widgetType(type) {
   void* service = nullptr;
-  if (JD_YDQueryInterface(IID_IIrrigationUnits, &service) == 0) fUnits = static_cast<IIrrigationUnits*>(service);
+  if (JD_YDQueryInterface(IID_IIrrigationUnits, &service) == 0) units = static_cast<IIrrigationUnits*>(service);
 }
 
 CShapePaneWidgetUnit::CShapePaneWidgetUnit(int32_t unitKind, const char* param, const TXString& label)
@@ -357,24 +357,24 @@ CShapePaneWidgetUnit::CShapePaneWidgetUnit(ICatalog* catalogue, const char* para
     : CShapePaneWidgetUnit(catalogue, param, label, showCalculating, kWidgetEdit, unitKind) {}
 
 CShapePaneWidgetUnit::~CShapePaneWidgetUnit() {
-  if (fUnits) fUnits->Release();
+  if (units) units->Release();
 }
 
 void CShapePaneWidgetUnit::CreateWidget(CWidgetsEditProvider::CWidget& out, CWidgetsEditProvider& provider,
                                         int32_t level) {
-  out = provider.AddWidget(uint32_t(fId), uint32_t(fWidgetType), fLabel);
+  out = provider.AddWidget(uint32_t(id), uint32_t(widgetType), label);
   LoadCatalogueEntries();
   out.SetLevel(level);
 }
 
 void CShapePaneWidgetUnit::LoadCatalogueEntries() {
-  if (!fCatalogue) {
-    fChoicesChanged = true;
+  if (!catalogue) {
+    choicesChanged = true;
     return;
   }
-  ICatalogContent* content = fCatalogue->GetContent();
-  ICatalogSchema* schema = fCatalogue->GetSchema();
-  fCatalogueEntries.clear();
+  ICatalogContent* content = catalogue->GetContent();
+  ICatalogSchema* schema = catalogue->GetSchema();
+  catalogueEntries.clear();
   if (content && schema) {
     const std::vector<CatalogColumn>& columns = schema->GetColumns();
     const auto key = std::find_if(columns.begin(), columns.end(), [](const CatalogColumn& c) { return c.keyMark; });
@@ -388,11 +388,11 @@ void CShapePaneWidgetUnit::LoadCatalogueEntries() {
         bool pair = false;
         double first = 0, second = 0;
         if (schema->ParseValuePair(row[at], 0, key->index, pair, first, second) && !pair) entry.value = first;
-        fCatalogueEntries.push_back(std::move(entry));
+        catalogueEntries.push_back(std::move(entry));
       }
     }
   }
-  fChoicesChanged = true;
+  choicesChanged = true;
 }
 
 void CShapePaneWidgetUnit::SplitValuePair(const TXString& text, double& first, double& second) const {
@@ -400,7 +400,7 @@ void CShapePaneWidgetUnit::SplitValuePair(const TXString& text, double& first, d
   const int64_t found = text.Find(delimiter);
   const size_t at = found < 0 ? 0 : size_t(found);
   if (found <= 0 || at + delimiter.GetLength() >= text.GetLength()) {
-    first = fUnits ? fUnits->ParseValue(fUnitKind, text) : 0;
+    first = units ? units->ParseValue(unitKind, text) : 0;
     second = 0;
     return;
   }
@@ -411,90 +411,90 @@ void CShapePaneWidgetUnit::SplitValuePair(const TXString& text, double& first, d
   while (digits < b.GetLength() && ((b.GetAt(digits) >= u'0' && b.GetAt(digits) <= u'9') || b.GetAt(digits) == u'.'))
     ++digits;
   if (digits < b.GetLength()) a += b.Mid(digits);
-  first = fUnits ? fUnits->ParseValue(fUnitKind, a) : 0;
-  second = fUnits ? fUnits->ParseValue(fUnitKind, b) : 0;
+  first = units ? units->ParseValue(unitKind, a) : 0;
+  second = units ? units->ParseValue(unitKind, b) : 0;
 }
 
 TXString CShapePaneWidgetUnit::FormatText(KDObjectHandle object, bool pairMode) const {
   // IsCalculationRunning in the widgets' account, IsCalculationPending in the
   // calculation's own, whose name holds.
-  if (fShowCalculating && Tools::IsCalculationPending())
+  if (showCalculating && Tools::IsCalculationPending())
     return TXModuleStringResource("Irrigation", "OIP_CalculatingParamValue", 2);
   YDFC::Tools::CGenericParamProvider params(object);
-  if (fUnitKind == 0) return params.GetParamString(TXString(fParamName));
+  if (unitKind == 0) return params.GetParamString(TXString(paramName));
   double value = 0;
-  switch (params.GetParamType(TXString(fParamName))) {
+  switch (params.GetParamType(TXString(paramName))) {
     case kLongInt:
-      value = double(params.GetParamLong(TXString(fParamName)));
+      value = double(params.GetParamLong(TXString(paramName)));
       break;
     case kReal:
-      value = params.GetParamReal(TXString(fParamName));
+      value = params.GetParamReal(TXString(paramName));
       break;
     default:
-      value = std::atof(params.GetParamString(TXString(fParamName)).GetStdString().c_str());
+      value = std::atof(params.GetParamString(TXString(paramName)).GetStdString().c_str());
   }
   TXString text;
-  if (!fUnits) return text;
-  fUnits->SetFractionDisplay(!fDecimalSizes);
-  const bool pair = pairMode && fSecondParamName;
-  fUnits->FormatValue(fUnitKind, value, text, !pair);
+  if (!units) return text;
+  units->SetFractionDisplay(!decimalSizes);
+  const bool pair = pairMode && secondParamName;
+  units->FormatValue(unitKind, value, text, !pair);
   if (pair) {
     TXString second;
-    fUnits->FormatValue(fUnitKind, params.GetParamReal(TXString(fSecondParamName)), second, true);
+    units->FormatValue(unitKind, params.GetParamReal(TXString(secondParamName)), second, true);
     text += PairDelimiter();
     text += second;
-  } else if (fShowPlusSign && value > 0 && std::fabs(value) > 1e-13) {
+  } else if (showPlusSign && value > 0 && std::fabs(value) > 1e-13) {
     text = TXString("+") + text;
   }
   return text;
 }
 
 bool CShapePaneWidgetUnit::OnWidgetEvent(bool pairMode, ShapePaneWidgetEvent& event) {
-  if (int32_t(event.widgetID) != fId) return false;
+  if (int32_t(event.widgetID) != id) return false;
   if (!event.value) return true;
   YDFC::Tools::CGenericParamProvider params(event.object);
-  const TXString name(fParamName);
-  if (fWidgetType == kWidgetSlider) {
+  const TXString name(paramName);
+  if (widgetType == kWidgetSlider) {
     if (event.query) {
       const int32_t value = params.GetParamLong(name);
       TXString text;
-      if (fUnits) fUnits->FormatValue(fUnitKind, double(value), text, true);
-      int32_t minimum = 0, maximum = fSliderMax, step = fSliderStep;
+      if (units) units->FormatValue(unitKind, double(value), text, true);
+      int32_t minimum = 0, maximum = sliderMax, step = sliderStep;
       event.value->SetSliderRange(minimum, maximum, step);
       event.value->SetSliderText(text);
       event.value->SetSliderPosition(double(value));
     } else {
       TXString text;
       event.value->GetSliderText(text);
-      const double value = fUnits ? fUnits->ParseValue(fUnitKind, text) : 0;
+      const double value = units ? units->ParseValue(unitKind, text) : 0;
       params.SetParamLong(name, int32_t(std::trunc(value)));
     }
     return true;
   }
-  if (fWidgetType == kWidgetPopup) {
+  if (widgetType == kWidgetPopup) {
     if (event.query) {
       TXString text;
       auto firstFormatted = [&](double v) {
         TXString t;
-        if (fUnits) fUnits->FormatValue(fUnitKind, v, t, true);
+        if (units) units->FormatValue(unitKind, v, t, true);
         return t;
       };
-      if (!fCatalogue) {
-        if (fPlainChoices.empty()) return true;
+      if (!catalogue) {
+        if (plainChoices.empty()) return true;
         const double value = params.GetParamReal(name);
-        const auto hit = std::find_if(fPlainChoices.begin(), fPlainChoices.end(),
+        const auto hit = std::find_if(plainChoices.begin(), plainChoices.end(),
                                       [&](const SPlainChoice& c) { return DoublesAreNearlyEqual(c.value, value); });
-        text = hit != fPlainChoices.end() ? hit->text : firstFormatted(fPlainChoices.front().value);
+        text = hit != plainChoices.end() ? hit->text : firstFormatted(plainChoices.front().value);
       } else {
         const int32_t type = params.GetParamType(name);
         if (type == kReal) {
           const double value = params.GetParamReal(name);
-          const auto hit = std::find_if(fCatalogueEntries.begin(), fCatalogueEntries.end(),
+          const auto hit = std::find_if(catalogueEntries.begin(), catalogueEntries.end(),
                                         [&](const SCatalogueEntry& c) { return DoublesAreNearlyEqual(c.value, value); });
-          if (hit != fCatalogueEntries.end())
+          if (hit != catalogueEntries.end())
             text = hit->text;
           else
-            text = firstFormatted(fCatalogueEntries.empty() ? value : fCatalogueEntries.front().value);
+            text = firstFormatted(catalogueEntries.empty() ? value : catalogueEntries.front().value);
         } else if (type == kText) {
           text = params.GetParamTextValue(name);
         } else {
@@ -505,32 +505,32 @@ bool CShapePaneWidgetUnit::OnWidgetEvent(bool pairMode, ShapePaneWidgetEvent& ev
       return true;
     }
     const int32_t index = event.value->GetSelectedChoice();
-    if (fCatalogue) {
+    if (catalogue) {
       if (index < 0) return true;
-      if (size_t(index) < fCatalogueEntries.size()) {
-        fCatalogue->WriteRecordValues(fCatalogueEntries[size_t(index)].row, params);
-        if (YDFC::YDObjects::YDParametricObj::IsParametricObject(event.object)) fCatalogue->SyncRecord(params);
+      if (size_t(index) < catalogueEntries.size()) {
+        catalogue->WriteRecordValues(catalogueEntries[size_t(index)].row, params);
+        if (YDFC::YDObjects::YDParametricObj::IsParametricObject(event.object)) catalogue->SyncRecord(params);
       }
       return true;
     }
-    if (index >= 0 && size_t(index) < fPlainChoices.size()) params.SetParamReal(name, fPlainChoices[size_t(index)].value);
+    if (index >= 0 && size_t(index) < plainChoices.size()) params.SetParamReal(name, plainChoices[size_t(index)].value);
     return true;
   }
   if (event.query) {
     event.value->SetText(FormatText(event.object, pairMode));
     return true;
   }
-  if (fWidgetType != kWidgetEdit) return true;
+  if (widgetType != kWidgetEdit) return true;
   TXString text;
   event.value->GetText(text);
-  if (pairMode && fSecondParamName) {
+  if (pairMode && secondParamName) {
     double first = 0, second = 0;
     SplitValuePair(text, first, second);
     params.SetParamReal(name, first);
-    params.SetParamReal(TXString(fSecondParamName), second);
+    params.SetParamReal(TXString(secondParamName), second);
     return true;
   }
-  const double value = fUnits ? fUnits->ParseValue(fUnitKind, text) : 0;
+  const double value = units ? units->ParseValue(unitKind, text) : 0;
   switch (params.GetParamType(name)) {
     case kLongInt:
       params.SetParamLong(name, int32_t(std::trunc(value)));
@@ -545,7 +545,7 @@ bool CShapePaneWidgetUnit::OnWidgetEvent(bool pairMode, ShapePaneWidgetEvent& ev
 }
 
 bool CShapePaneWidgetUnit::OnWidgetChange(KDObjectHandle object, const ShapePaneWidgetChange& change, bool& flag) {
-  if (int32_t(change.widgetID) != fId || fWidgetType != kWidgetPopup || !fCatalogue || !change.value) return false;
+  if (int32_t(change.widgetID) != id || widgetType != kWidgetPopup || !catalogue || !change.value) return false;
   TXString chosen;
   change.value->GetText(chosen);
   if (!chosen.EqualNoCase(TXString("Div")) && !chosen.EqualNoCase(TXString("EditList"))) return false;
@@ -554,10 +554,10 @@ bool CShapePaneWidgetUnit::OnWidgetChange(KDObjectHandle object, const ShapePane
   // catalogue holds after it.
   if (object) {
     YDFC::Tools::CGenericParamProvider record(object);
-    if (fCatalogue->PickIntoRecord(record)) {
+    if (catalogue->PickIntoRecord(record)) {
       if (YDFC::YDObjects::YDParametricObj::IsParametricObject(object)) {
         gSDK->ResetObject(object);
-        fCatalogue->SyncRecord(record);
+        catalogue->SyncRecord(record);
       }
       LoadCatalogueEntries();
     }
@@ -567,17 +567,17 @@ bool CShapePaneWidgetUnit::OnWidgetChange(KDObjectHandle object, const ShapePane
 }
 
 void CShapePaneWidgetUnit::FillChoices(IWidgetProvider* widgets) {
-  if (fWidgetType != kWidgetPopup || !fChoicesChanged) return;
-  fChoicesChanged = false;
-  WidgetRecord* row = widgets ? widgets->GetWidget(uint32_t(fId)) : nullptr;
+  if (widgetType != kWidgetPopup || !choicesChanged) return;
+  choicesChanged = false;
+  WidgetRecord* row = widgets ? widgets->GetWidget(uint32_t(id)) : nullptr;
   auto* popup = row ? dynamic_cast<IWidgetDataPopup*>(row->data) : nullptr;
   if (!popup) return;
   popup->ClearChoices();
-  if (!fCatalogue) {
-    for (const SPlainChoice& c : fPlainChoices) popup->AddChoice(c.text, c.text);
+  if (!catalogue) {
+    for (const SPlainChoice& c : plainChoices) popup->AddChoice(c.text, c.text);
     return;
   }
-  for (const SCatalogueEntry& e : fCatalogueEntries) popup->AddChoice(e.text, e.text);
+  for (const SCatalogueEntry& e : catalogueEntries) popup->AddChoice(e.text, e.text);
   popup->AddChoice(TXString("Div"), TXString("-"));
   popup->AddChoice(TXString("EditList"), TXModuleStringResource("Irrigation", "PopupEditList", 2));
 }
@@ -585,21 +585,21 @@ void CShapePaneWidgetUnit::FillChoices(IWidgetProvider* widgets) {
 // ---- the container ----
 
 CShapePaneWidgetContainer::~CShapePaneWidgetContainer() {
-  for (auto& entry : fEntries) entry.second.reset();
-  fEntries.clear();
-  fPositions.clear();
+  for (auto& entry : entries) entry.second.reset();
+  entries.clear();
+  positions.clear();
 }
 
 void CShapePaneWidgetContainer::Register(const TXString& name, CAbstractShapePaneWidgetBase* widget, uint64_t group) {
-  const auto found = fPositions.find(name);
-  if (found != fPositions.end() && found->second < fEntries.size()) {
-    fEntries[found->second].first = group;
-    fEntries[found->second].second.reset(widget);
+  const auto found = positions.find(name);
+  if (found != positions.end() && found->second < entries.size()) {
+    entries[found->second].first = group;
+    entries[found->second].second.reset(widget);
   } else {
-    fPositions[name] = fEntries.size();
-    fEntries.emplace_back(group, std::unique_ptr<CAbstractShapePaneWidgetBase>(widget));
+    positions[name] = entries.size();
+    entries.emplace_back(group, std::unique_ptr<CAbstractShapePaneWidgetBase>(widget));
   }
-  widget->SetIdAndContainer(fNextId++, this);
+  widget->SetIdAndContainer(nextId++, this);
 }
 
 CWidgetsEditProvider::CWidget& CShapePaneWidgetContainer::AddWidget(CWidgetsEditProvider::CWidget& out,
@@ -636,8 +636,8 @@ CWidgetsEditProvider::CWidget& CShapePaneWidgetContainer::AddResourcePopupWidget
 }
 
 CAbstractShapePaneWidgetBase* CShapePaneWidgetContainer::FindWidget(const TXString& name) const {
-  const auto found = fPositions.find(name);
-  return found != fPositions.end() && found->second < fEntries.size() ? fEntries[found->second].second.get()
+  const auto found = positions.find(name);
+  return found != positions.end() && found->second < entries.size() ? entries[found->second].second.get()
                                                                       : nullptr;
 }
 
@@ -652,22 +652,22 @@ WidgetRecord* CShapePaneWidgetContainer::GetWidgetRow(IWidgetProvider* widgets, 
 }
 
 void CShapePaneWidgetContainer::ForEachWidget(std::function<void(CAbstractShapePaneWidgetBase*)> fn) const {
-  for (const auto& entry : fEntries) fn(entry.second.get());
+  for (const auto& entry : entries) fn(entry.second.get());
 }
 
 void CShapePaneWidgetContainer::DispatchWidgetChange(KDObjectHandle object, const ShapePaneWidgetChange& change,
                                                      bool& flag) {
-  for (auto& entry : fEntries) entry.second->OnWidgetChange(object, change, flag);
+  for (auto& entry : entries) entry.second->OnWidgetChange(object, change, flag);
 }
 
 bool CShapePaneWidgetContainer::DispatchWidgetEvent(bool pairMode, ShapePaneWidgetEvent& event) {
-  for (auto& entry : fEntries)
+  for (auto& entry : entries)
     if (entry.second->OnWidgetEvent(pairMode, event)) return true;
   return false;
 }
 
 void CShapePaneWidgetContainer::UpdateWidgets(KDObjectHandle object, IWidgetProvider* widgets) {
-  for (auto& [group, widget] : fEntries) {
+  for (auto& [group, widget] : entries) {
     if (group != 0 && widgets) {
       if (auto* twin = dynamic_cast<CShapePaneWidgetDuplicateStatic*>(widget.get())) {
         SetVisible(widgets->GetWidget(uint32_t(twin->GetId())), true);
@@ -680,7 +680,7 @@ void CShapePaneWidgetContainer::UpdateWidgets(KDObjectHandle object, IWidgetProv
 
 void CShapePaneWidgetContainer::SetGroupStatic(IWidgetProvider* widgets, uint64_t group, bool useStatic) {
   if (group == 0 || !widgets) return;
-  for (auto& [key, widget] : fEntries) {
+  for (auto& [key, widget] : entries) {
     if (key != group) continue;
     auto* twin = dynamic_cast<CShapePaneWidgetDuplicateStatic*>(widget.get());
     if (!twin) continue;

@@ -49,15 +49,15 @@ class CAbstractShapePaneWidgetBase {
   virtual bool OnWidgetEvent(bool pairMode, ShapePaneWidgetEvent& event) { return false; }
   virtual void UpdateWidget(KDObjectHandle object, IWidgetProvider* widgets) {}
 
-  int32_t GetId() const { return fId; }
+  int32_t GetId() const { return id; }
   void SetIdAndContainer(int32_t id, CShapePaneWidgetContainer* container) {
-    fId = id;
-    fContainer = container;
+    this->id = id;
+    this->container = container;
   }
 
  protected:
-  int32_t fId = 0;
-  CShapePaneWidgetContainer* fContainer = nullptr;
+  int32_t id = 0;
+  CShapePaneWidgetContainer* container = nullptr;
 };
 
 // A row of a given kind and label.
@@ -158,25 +158,25 @@ class CShapePaneWidgetUnit : public CAbstractShapePaneWidgetBase {
   bool OnWidgetEvent(bool pairMode, ShapePaneWidgetEvent& event) override;
 
   CShapePaneWidgetUnit* SetSecondParam(const char* param) {
-    fSecondParamName = param;
+    secondParamName = param;
     return this;
   }
   void SetSliderRange(int32_t maximum, int32_t step) {
-    fSliderMax = maximum;
-    fSliderStep = step;
+    sliderMax = maximum;
+    sliderStep = step;
   }
-  void SetShowPlusSign() { fShowPlusSign = true; }
-  void SetDecimalSizes(bool on) { fDecimalSizes = on; }
-  std::vector<SPlainChoice>& GetPlainChoices() { return fPlainChoices; }
-  const std::vector<SCatalogueEntry>& GetCatalogueEntries() const { return fCatalogueEntries; }
-  void MarkChoicesChanged() { fChoicesChanged = true; }
-  bool ChoicesChanged() const { return fChoicesChanged; }
+  void SetShowPlusSign() { showPlusSign = true; }
+  void SetDecimalSizes(bool on) { decimalSizes = on; }
+  std::vector<SPlainChoice>& GetPlainChoices() { return plainChoices; }
+  const std::vector<SCatalogueEntry>& GetCatalogueEntries() const { return catalogueEntries; }
+  void MarkChoicesChanged() { choicesChanged = true; }
+  bool ChoicesChanged() const { return choicesChanged; }
   void FillChoices(IWidgetProvider* widgets);
-  const TXString& GetLabel() const { return fLabel; }
-  ICatalog* GetCatalogue() const { return fCatalogue; }
-  int32_t GetUnitKind() const { return fUnitKind; }
-  int32_t GetWidgetType() const { return fWidgetType; }
-  bool GetShowCalculating() const { return fShowCalculating; }
+  const TXString& GetLabel() const { return label; }
+  ICatalog* GetCatalogue() const { return catalogue; }
+  int32_t GetUnitKind() const { return unitKind; }
+  int32_t GetWidgetType() const { return widgetType; }
+  bool GetShowCalculating() const { return showCalculating; }
   // The text of a value pair split into its two values.
   void SplitValuePair(const TXString& text, double& first, double& second) const;
   // The displayed text of the parameter (edit and static rows).
@@ -184,21 +184,21 @@ class CShapePaneWidgetUnit : public CAbstractShapePaneWidgetBase {
   void LoadCatalogueEntries();
 
  private:
-  ICatalog* fCatalogue = nullptr;
-  int32_t fUnitKind = 0;
-  bool fShowCalculating = false;
-  const char* fParamName;
-  const char* fSecondParamName = nullptr;
-  TXString fLabel;
-  int32_t fWidgetType = kWidgetEdit;
-  int32_t fSliderMax = 100;
-  int32_t fSliderStep = 10;
-  bool fShowPlusSign = false;
-  bool fDecimalSizes = false;
-  IIrrigationUnits* fUnits = nullptr;  // counted
-  bool fChoicesChanged = false;
-  std::vector<SCatalogueEntry> fCatalogueEntries;
-  std::vector<SPlainChoice> fPlainChoices;
+  ICatalog* catalogue = nullptr;
+  int32_t unitKind = 0;
+  bool showCalculating = false;
+  const char* paramName;
+  const char* secondParamName = nullptr;
+  TXString label;
+  int32_t widgetType = kWidgetEdit;
+  int32_t sliderMax = 100;
+  int32_t sliderStep = 10;
+  bool showPlusSign = false;
+  bool decimalSizes = false;
+  IIrrigationUnits* units = nullptr;  // counted
+  bool choicesChanged = false;
+  std::vector<SCatalogueEntry> catalogueEntries;
+  std::vector<SPlainChoice> plainChoices;
 };
 
 // A static row that always shows its source's value (the catalogue rows'
@@ -265,15 +265,15 @@ class CShapePaneWidgetContainer {
   bool DispatchWidgetEvent(bool pairMode, ShapePaneWidgetEvent& event);
   void UpdateWidgets(KDObjectHandle object, IWidgetProvider* widgets);
   void SetGroupStatic(IWidgetProvider* widgets, uint64_t group, bool useStatic);
-  size_t GetEntryCount() const { return fEntries.size(); }
+  size_t GetEntryCount() const { return entries.size(); }
 
  private:
   void Register(const TXString& name, CAbstractShapePaneWidgetBase* widget, uint64_t group);
 
-  int32_t fNextId = 1;
-  std::vector<std::pair<uint64_t, std::unique_ptr<CAbstractShapePaneWidgetBase>>> fEntries;
+  int32_t nextId = 1;
+  std::vector<std::pair<uint64_t, std::unique_ptr<CAbstractShapePaneWidgetBase>>> entries;
   // By name in the texts' own order, which ignores case.
-  std::map<TXString, size_t> fPositions;
+  std::map<TXString, size_t> positions;
 };
 
 }  // namespace Irrigation::Data
