@@ -513,6 +513,60 @@ TEST_F(EditDataTest, ASequenceRowWithoutAStyleTextHasItsManageButtonDisabled) {
       << sessionOutput;
 }
 
+// The rows stand one below the other, the first row's label first; each
+// value control (a sequence's group) stands right of its label, in the left
+// edge's alignment group 0 and bound to the dialog's left and right edges. A
+// sequence's field is the first item of its group with the manage button
+// right of it, bound to the right edge only. A Boolean row is its three-state
+// check box alone.
+TEST_F(EditDataTest, TheRowsAreLaidOutLabelsBelowEachOtherAndValuesRightOfThem) {
+  TagWithFields();
+  LayoutText("tag", "seq", "#INC_INT_1_1_4#");
+  EditData("cancel");
+  const ydhost::UIDialog& dialog = *ydhost::UIModel::Of(*host).Dialogs().back();
+  auto bound = [](const ydhost::UIControl& c, bool left, bool right) {
+    return c.bindings[0] == left && c.bindings[1] == right && !c.bindings[2] && !c.bindings[3];
+  };
+  auto right = [](const ydhost::UIControl& c, int32_t reference) {
+    return c.placement == ydhost::UIPlacement::Right && c.reference == reference && c.indent == 0 && c.spacing == 0;
+  };
+  int booleans = 0, sequences = 0, rows = 0;
+  for (int32_t i = 0; const ydhost::UIControl* label = dialog.Find(1000 + i); ++i, ++rows) {
+    if (i == 0)
+      EXPECT_EQ(label->placement, ydhost::UIPlacement::First);
+    else
+      EXPECT_TRUE(label->placement == ydhost::UIPlacement::Below && label->reference == 999 + i &&
+                  label->spacing == 0)
+          << i;
+    if (label->kind == ydhost::UIControlKind::CheckBox) {
+      ++booleans;
+      EXPECT_EQ(label->values.count(400), 1u) << i;  // three-state
+      EXPECT_EQ(dialog.Find(3000 + i), nullptr) << i;
+      continue;
+    }
+    const ydhost::UIControl* group = dialog.Find(2000 + i);
+    const ydhost::UIControl* field = dialog.Find(3000 + i);
+    ASSERT_NE(field, nullptr) << i;
+    const ydhost::UIControl& value = group ? *group : *field;
+    EXPECT_TRUE(right(value, 1000 + i)) << i;
+    EXPECT_TRUE(bound(value, true, true)) << i;
+    ASSERT_EQ(value.alignments.size(), 1u) << i;
+    EXPECT_TRUE(value.alignments[0].edge == 'L' && value.alignments[0].group == 0 && value.alignments[0].mode == 0)
+        << i;
+    if (!group) continue;
+    ++sequences;
+    EXPECT_TRUE(field->placement == ydhost::UIPlacement::FirstInGroup && field->reference == 2000 + i) << i;
+    EXPECT_TRUE(bound(*field, true, true)) << i;
+    const ydhost::UIControl* manage = dialog.Find(4000 + i);
+    ASSERT_NE(manage, nullptr) << i;
+    EXPECT_TRUE(right(*manage, 3000 + i)) << i;
+    EXPECT_TRUE(bound(*manage, false, true)) << i;
+  }
+  EXPECT_EQ(rows, 5);
+  EXPECT_EQ(booleans, 1);
+  EXPECT_EQ(sequences, 1);
+}
+
 TEST_F(EditDataTest, ASequenceValueIsWrittenIntoTheTagsOwnCodeWhenItLiesInTheSequence) {
   Tag("tag", 6000);
   for (std::string line : {"context-menu tag 0", "edit-group", "text no 0 0 No", "text-link no \"No. #INC_INT_3_1_5#\"",

@@ -61,6 +61,10 @@ bool CDlgEditTagData::CreateDialogLayout() {
     const int16_t measured = gSDK ? gSDK->MeasureLayoutText(row.label) : int16_t(row.label.GetLength());
     width = std::max<int16_t>(width, int16_t(measured + row.indent));
   }
+  // The controls are made, placed, aligned and bound through the SDK's
+  // control classes, which call the host's dialog operations under the
+  // host's own names (AddStaticTextItem is the static-text routine,
+  // PlaceItemBelow the below-item routine, and so on).
   YDControl* previousLabel = nullptr;
   int16_t previousIndent = 0;
   auto keep = [&](auto control) {
