@@ -104,6 +104,9 @@ std::vector<std::pair<ObjectId, std::u16string>> Resources(const Document& doc, 
 // A dialog pop-up bound to a content lists the content's entries and shows
 // its choice; each new choice of the content shows there at once.
 void ShowInBoundPopups(IResourceManagerContent* content);
+// The user's later choice in such a pop-up is the content's choice too: it
+// is taken over before the content answers what is chosen.
+void TakeBoundPopupChoice(IResourceManagerContent* content);
 
 class ResourceContent final : public HostObject<IResourceManagerContent> {
  public:
@@ -154,8 +157,16 @@ class ResourceContent final : public HostObject<IResourceManagerContent> {
     std::vector<ContentEntry> entries = Gather();
     SetText(out, position >= 0 && size_t(position) < entries.size() ? entries[size_t(position)].name : u"");
   }
-  void GetSelectedName(TXString& out) override { SetText(out, fChosen ? fChosen->name : u""); }
-  bool HasValidSelection() override { return fChosen.has_value(); }
+  // The choice as the content holds it, without looking at a bound pop-up.
+  std::u16string ChosenName() const { return fChosen ? fChosen->name : u""; }
+  void GetSelectedName(TXString& out) override {
+    TakeBoundPopupChoice(this);
+    SetText(out, fChosen ? fChosen->name : u"");
+  }
+  bool HasValidSelection() override {
+    TakeBoundPopupChoice(this);
+    return fChosen.has_value();
+  }
   bool SelectItem(const TXString& name) override {
     const std::u16string wanted = Text(name);
     fChosen.reset();
@@ -178,6 +189,7 @@ class ResourceContent final : public HostObject<IResourceManagerContent> {
     return fChosen.has_value();
   }
   KDObjectHandle GetSelectedResource(int16_t mode) override {
+    TakeBoundPopupChoice(this);
     Host& host = *Host::Current();
     host.Record("resource content", "bring in " + std::to_string(mode));
     if (!fChosen) return nullptr;
@@ -201,7 +213,10 @@ class ResourceContent final : public HostObject<IResourceManagerContent> {
     SetLibraryError(host, ToUtf8(fChosen->name) + " is no longer in " + fChosen->library.filename().string());
     return nullptr;
   }
-  bool IsSelectionInDocument() override { return fChosen && fChosen->object && Doc().Find(fChosen->object); }
+  bool IsSelectionInDocument() override {
+    TakeBoundPopupChoice(this);
+    return fChosen && fChosen->object && Doc().Find(fChosen->object);
+  }
   void SetUpContent(uint8_t code, int32_t variant) override {
     fKind = Kind{code, {}};
     fVariant = variant;
@@ -363,6 +378,9 @@ struct Binding {
   // host lists the content's entries there (a module that fills its bound
   // pop-up itself keeps its own items).
   bool lists = false;
+  // The pop-up's selected item as the host last showed the content there;
+  // a different one later is the user's choice.
+  int16_t shownChoice = -1;
   int32_t updates = 0;
   IResourceManagerContent* Get() const { return content.Get(); }
 };
@@ -385,13 +403,32 @@ void ShowInBoundPopup(Host& host, int32_t dialog, int32_t control, IResourceMana
   UIControl* popup = BoundPullDown(host, dialog, control);
   if (!popup || !content) return;
   auto* c = static_cast<ResourceContent*>(content);
-  TXString chosen;
-  c->GetSelectedName(chosen);
+  const std::u16string chosen = c->ChosenName();
   popup->choices.clear();
   popup->selection.clear();
   for (const ContentEntry& e : c->Gather()) {
-    if (e.name == Text(chosen)) popup->selection.insert(int16_t(popup->choices.size()));
+    if (e.name == chosen) popup->selection.insert(int16_t(popup->choices.size()));
     popup->choices.push_back(e.name);
+  }
+  auto it = State(host).dialogs.find({dialog, control});
+  if (it != State(host).dialogs.end()) it->second.shownChoice = popup->SelectedChoice();
+}
+
+void TakeBoundPopupChoice(IResourceManagerContent* content) {
+  Host* host = Host::Current();
+  if (!host) return;
+  for (auto& [where, binding] : State(*host).dialogs) {
+    if (!binding.lists || binding.Get() != content) continue;
+    UIControl* popup = BoundPullDown(*host, where.first, where.second);
+    if (!popup) continue;
+    const int16_t now = popup->SelectedChoice();
+    if (now == binding.shownChoice) continue;
+    binding.shownChoice = now;
+    if (now < 0 || size_t(now) >= popup->choices.size()) continue;
+    TXString name;
+    SetText(name, popup->choices[size_t(now)]);
+    content->SelectItem(name);
+    return;
   }
 }
 

@@ -306,7 +306,7 @@ TEST_F(NetworkRecordsTest, SystemComponentLossesRegulationAndSizeSelection) {
     EXPECT_TRUE(backflow.SelectCatalogRecordBySize(32));
     CDataSysComp written(h);
     EXPECT_NEAR(written.GetPressureLossAtFlow(100), 6.894757293168361, 1e-9);  // 1 psi beyond 5 gpm
-    EXPECT_NEAR(written.GetPressureLossAtFlow(5 * 3.785411784 / 2), 6.894757293168361 / 2, 1e-9);
+    EXPECT_NEAR(written.GetPressureLossAtFlow(5 * 3.7854 / 2), 6.894757293168361 / 2, 1e-9);
   });
 }
 

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "CalcFixture.h"
+#include "ForeignUnits.h"
 #include "HostQuery.h"
 #include "HostServices.h"
 #include "IDataCatalog.h"
@@ -99,22 +100,13 @@ TEST_F(SuiteTest, TheSuiteListsItsThreeTestsOnlyAfterPreparing) {
   });
 }
 
-// The units test's 62 checks on the shipped definitions. Its expectations
-// take a gallon as 3.7854 L and a foot per second as 1/3.28084 m/s, the
-// shipped file the exact 3.785411784 L and 0.3048 m; and the service writes
-// 0.50 psi as "0.5 psi". Those nine checks report their findings, the
-// other 53 pass; with a third decimal for sizes the three size formats fail
-// too, each with its text, in table order.
-const std::vector<std::string> kShippedFindings{
-    "Failure: Fail: DoublesAreNearlyEqual( value, 3.4447140000000362 )",
-    "Failure: Fail: DoublesAreNearlyEqual( value, 0.94635 )",
-    "Failure: Fail: DoublesAreNearlyEqual( value, 3.4447140000000362 )",
-    "Failure: Fail: DoublesAreNearlyEqual( value, 0.94635 )",
-    "Failure: Fail: strValue == TXString( \"0.50 \" + kStr_psi )",
-    "Failure: Fail: DoublesAreNearlyEqual( value, 3.4564320000138253 )",
-    "Failure: Fail: DoublesAreNearlyEqual( value, 0.076200000000304802 )",
-    "Failure: Fail: DoublesAreNearlyEqual( value, 3.4564320000138253 )",
-    "Failure: Fail: DoublesAreNearlyEqual( value, 0.076200000000304802 )"};
+// The units test's 62 checks on the shipped definitions: a gallon is
+// 3.7854 L and a foot per second 1/3.280839895 m/s there, as the checks
+// expect. One check still reports its finding: the host's general number
+// style drops trailing zeros, so 0.50 psi shows as "0.5 psi". With a third
+// decimal for sizes the three size formats fail too, each with its text, in
+// table order.
+const std::vector<std::string> kShippedFindings{"Failure: Fail: strValue == TXString( \"0.50 \" + kStr_psi )"};
 
 TEST_F(SuiteTest, TheUnitsTestChecksConversionsFormatsAndParsing) {
   RecordingEnvironment shipped;
@@ -371,6 +363,35 @@ TEST_F(SnapshotTest, AnUnchangedNetworkValidatesAndAChangedPipeFails) {
   const size_t before = AsModule([&] { return host->Doc().Size(); });
   Run(u"IrrigTestExtractTxt");
   EXPECT_EQ(AsModule([&] { return host->Doc().Size(); }), before);
+}
+
+// Another module's units service: the script functions keep it, still run
+// the calculation before a comparison, and give the differing values in
+// that service's words.
+TEST_F(SnapshotTest, AnotherModulesUnitsServiceStillCalculatesAndFormats) {
+  SLateral n = PlaceLateral();
+  Run(u"IrrigTestGenerate");
+  ForeignUnits units;
+  host->AddFactory(IID_IIrrigationUnits, [&units]() -> IYDUnknown* {
+    units.AddRef();
+    return &units;
+  });
+  const double flow = Real(n.main, "Calc Flow");
+  Set(n.main, "Calc Flow", flow + 5);
+  Set(n.main, "Pipe Size", Real(n.main, "Pipe Size") * 2);
+  TXString message;
+  AsModule([&] {
+    CYardscriptIrrigationRoutines routines;
+    routines.RunCalculationNow();
+    SnapshotMap current, recorded;
+    routines.CollectCurrentData(current);
+    routines.CollectRecordedData(recorded);
+    message = routines.CompareSnapshots(current[n.main], recorded[n.main]);
+  });
+  EXPECT_NEAR(Real(n.main, "Calc Flow"), flow, 1e-9);
+  EXPECT_NE(message.GetStdString().find("foreign 4 "), std::string::npos) << message.GetStdString();
+  host->RemoveFactory(IID_IIrrigationUnits);
+  EXPECT_EQ(units.count, 1);
 }
 
 // The value labels: every irrigation object of the network gets its

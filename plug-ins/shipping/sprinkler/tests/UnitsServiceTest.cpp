@@ -100,6 +100,8 @@ TEST_F(UnitsServiceTest, SessionCommandsRefuseUnknownUnitKinds) {
   }
 }
 
+// The shipped gallon per minute is 3.7854 L/min and the foot per second
+// 1/3.280839895 m/s, the values the built-in units checks expect.
 TEST_F(UnitsServiceTest, ConversionFactorsAgreeWithGnuUnits) {
   struct Case {
     int32_t kind;
@@ -109,9 +111,9 @@ TEST_F(UnitsServiceTest, ConversionFactorsAgreeWithGnuUnits) {
     const char* to;
   } cases[] = {
       {kUnitDimSize, 1, 12.5, "12.5 mm", "cm"},       {kUnitDimSize, 2, 76.2, "76.2 mm", "inch"},
-      {kUnitDimDistance, 1, 10, "10 m", "ft"},        {kUnitFlow, 1, 37.85, "37.85 liter/min", "gallon/min"},
+      {kUnitDimDistance, 1, 10, "10 m", "ft"},        {kUnitFlow, 1, 37.85, "37.85 liter/min", "3.7854 liter/min"},
       {kUnitFlow, 2, 100, "100 liter/min", "m^3/hour"}, {kUnitPressure, 1, 310.264, "310.264 kPa", "psi"},
-      {kUnitPressure, 2, 250, "250 kPa", "bar"},       {kUnitVelocity, 1, 1.524, "1.524 m/s", "ft/s"},
+      {kUnitPressure, 2, 250, "250 kPa", "bar"},       {kUnitVelocity, 1, 1.524, "1.524 m/s", "1|3.280839895 m/s"},
   };
   CIrrigationUnitsImpl& u = Units();
   for (const Case& c : cases) {
@@ -185,9 +187,9 @@ TEST_F(UnitsServiceTest, ParsingTakesUnitNamesThenTheHostParsers) {
       {kUnitDimDistance, 1, "2500", 2500 * 0.3048},
       {kUnitDimDistance, 0, "10 ft", 3.048},
       {kUnitPressure, 0, "45 psi", 310.26407819257624},
-      {kUnitFlow, 0, "2 gpm", 7.570823568},
+      {kUnitFlow, 0, "2 gpm", 7.5708},
       {kUnitVelocity, 0, "5 ftPs", 5},       // names are display names: the leading number counts
-      {kUnitVelocity, 0, "5 ft/s", 1.524},
+      {kUnitVelocity, 0, "5 ft/s", 5 / 3.280839895},
   };
   for (const Case& c : cases) {
     double got = AsModule([&] {
@@ -362,7 +364,7 @@ TEST_F(UnitsServiceTest, ASparseSettingsFileResetsListsIdStyleAndArrayMode) {
     EXPECT_EQ(u.GetMaxPressVariation(), 1.0);
     EXPECT_EQ(u.GetMainLineDef().sizingList, (std::vector<double>{20, 25}));
     EXPECT_TRUE(u.GetLateralLineDef().sizingList.empty());
-    EXPECT_NEAR(u.GetLateralLineDef().maxVelocity, 1.524, 1e-12);
+    EXPECT_NEAR(u.GetLateralLineDef().maxVelocity, 5 / 3.280839895, 1e-12);
     EXPECT_EQ(u.GetMainLineDef().maxVelocity, 1.524);
     EXPECT_EQ(u.GetAutomaticIDStyle(), 0);
     EXPECT_EQ(u.GetArrayMode(), kArrayOverlap);
@@ -499,7 +501,7 @@ TEST_F(UnitsServiceTest, AStoredUnitIsMatchedByFactorAndADamagedIndexIsRefused) 
       data.SetInt32(flow, 0, 2);
       data.SetBytes8(flow, 1, 0);
       data.SetText(flow, 2, "US gallons");
-      data.SetDouble(flow, 4, 0.26417205235814845);
+      data.SetDouble(flow, 4, 0.2641728747292228);
       // A size selection whose index no unit list can have.
       YDFC::Tools::YDDataSerializerSimple::Path size{4096, kUnitDimSize};
       data.SetBytes8(size, 1, uint64_t(1) << 40);

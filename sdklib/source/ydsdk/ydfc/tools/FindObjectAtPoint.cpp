@@ -301,9 +301,8 @@ bool CFindObjectAtPoint::HitTestObject(KDObjectHandle object, const YDPoint3D& p
       if (!RectContainsPoint(box, MapPointToContainer(gSDK->GetParentObject(object), point))) return false;
       double start = 0, sweep = 0, rx = 0, ry = 0;
       YDPoint2D center;
-      // The arc's centre, angles and radii in one call (GetArcInfo): the arc
-      // wrapper's GetArcGeometry, by the wrapper's name.
-      YDObjects::YDArcObj(object).GetArcGeometry(center, start, sweep, rx, ry);
+      // The arc's centre, angles and radii in one call.
+      YDObjects::YDArcObj(object).GetArcInfo(center, start, sweep, rx, ry);
       if (!Math::MathUtils::IsNearlyEqual(rx, ry, 1e-4)) return false;
       Math::YDArc2D arc(center, rx, start, sweep);
       return point2D.DistanceTo(arc.ProjectOnCircle(point2D)) < tolerance;
@@ -338,9 +337,7 @@ bool CFindObjectAtPoint::HitTestObject(KDObjectHandle object, const YDPoint3D& p
     case kTextType: {
       WorldPt corners[4];
       for (WorldPt& c : corners) c.x = c.y = 1e100;
-      // The text's box corners (GetTextBounds): the text wrapper's
-      // GetTextBoxCorners, by the wrapper's name.
-      YDObjects::YDTextBlockObj(object).GetTextBoxCorners(corners);
+      YDObjects::YDTextBlockObj(object).GetTextBounds(corners);
       Math::YDPolygon2D box;
       for (int i : {0, 1, 3, 2}) box.AddVertex(corners[i].x, corners[i].y);
       box.SetClosed(true);

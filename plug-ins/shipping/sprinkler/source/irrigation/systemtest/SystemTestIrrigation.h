@@ -29,6 +29,12 @@ class CSystemTestIrrigation : public YCOMImmediateImpl<Yardlow::Debug::ISystemTe
   explicit CSystemTestIrrigation(CallBackBlock*) {}
   ~CSystemTestIrrigation() override = default;
 
+  // The suite's own description names these GetSuiteName, GetOwnerContact,
+  // PrepareTests, GetTestName, RunTest (index, environment, reserved) and
+  // RunAllTests (environment, reserved, reserved); the runner's interface,
+  // which defines the slots, names them as below and gives the runs no
+  // reserved arguments. Its aliases under the suite's names accept the
+  // reserved arguments and ignore them, as the suite does.
   int32_t GetName(TXString& name, int32_t& type) override;
   int32_t GetEMail(TXString& out) override;
   int32_t GetFunctionCount(uint64_t& count) override;

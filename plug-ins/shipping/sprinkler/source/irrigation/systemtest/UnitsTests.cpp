@@ -2,7 +2,9 @@
 // formatting with the unit's name and parsing of texts with and without a
 // unit name, for lengths, flows, pressures and velocities, against fixed
 // values of the shipped unit definitions.
+#include <cstring>
 #include <string>
+#include <utility>
 
 #include "HostQuery.h"
 #include "IIrrigationUnits.h"
@@ -100,7 +102,7 @@ static_assert(std::size(kUnitsChecks) == 62, "the units test runs 62 checks");
 
 double ToUnit(Yardlow::Extension::IIrrigationUnits& u, EQuantity q, int32_t unit, double v) {
   switch (q) {
-    case kLength: return u.SizeToUnit(unit, v);
+    case kLength: return u.LengthToUnit(unit, v);
     case kFlow: return u.FlowToUnit(unit, v);
     case kPressure: return u.PressureToUnit(unit, v);
     default: return u.VelocityToUnit(unit, v);
@@ -108,7 +110,7 @@ double ToUnit(Yardlow::Extension::IIrrigationUnits& u, EQuantity q, int32_t unit
 }
 double FromUnit(Yardlow::Extension::IIrrigationUnits& u, EQuantity q, int32_t unit, double v) {
   switch (q) {
-    case kLength: return u.SizeFromUnit(unit, v);
+    case kLength: return u.LengthFromUnit(unit, v);
     case kFlow: return u.FlowFromUnit(unit, v);
     case kPressure: return u.PressureFromUnit(unit, v);
     default: return u.VelocityFromUnit(unit, v);
@@ -116,7 +118,7 @@ double FromUnit(Yardlow::Extension::IIrrigationUnits& u, EQuantity q, int32_t un
 }
 void Format(Yardlow::Extension::IIrrigationUnits& u, EQuantity q, int32_t unit, double v, TXString& out) {
   switch (q) {
-    case kLength: u.FormatSize(unit, v, out, true); break;
+    case kLength: u.FormatLength(unit, v, out, true); break;
     case kFlow: u.FormatFlow(unit, v, out, true); break;
     case kPressure: u.FormatPressure(unit, v, out, true); break;
     default: u.FormatVelocity(unit, v, out, true); break;
@@ -124,12 +126,14 @@ void Format(Yardlow::Extension::IIrrigationUnits& u, EQuantity q, int32_t unit, 
 }
 double Parse(Yardlow::Extension::IIrrigationUnits& u, EQuantity q, int32_t unit, const TXString& text) {
   switch (q) {
-    case kLength: return u.ParseSize(unit, text);
+    case kLength: return u.ParseLength(unit, text);
     case kFlow: return u.ParseFlow(unit, text);
     case kPressure: return u.ParsePressure(unit, text);
     default: return u.ParseVelocity(unit, text);
   }
 }
+
+TXString UnitName(const char* key) { return TXModuleStringResource("UnitNames", key, 2); }
 
 }  // namespace
 
@@ -137,10 +141,21 @@ void TestIrrigationUnits(CSystemTestIrrigation& test) {
   YCOMPtr<Yardlow::Extension::IIrrigationUnits> units =
       QueryHostInterface<Yardlow::Extension::IIrrigationUnits>(IID_IIrrigationUnits);
   if (!units) return;
+  // The ten unit names, loaded once before the checks.
+  const TXString kStr_mm = UnitName("mm"), kStr_cm = UnitName("cm"), kStr_in = UnitName("in"),
+                 kStr_gpm = UnitName("gpm"), kStr_lpm = UnitName("lpm"), kStr_kPa = UnitName("kPa"),
+                 kStr_bar = UnitName("bar"), kStr_psi = UnitName("psi"), kStr_ftPs = UnitName("ftPs"),
+                 kStr_mPs = UnitName("mPs");
+  const std::pair<const char*, const TXString*> names[] = {
+      {"mm", &kStr_mm},   {"cm", &kStr_cm},   {"in", &kStr_in},     {"gpm", &kStr_gpm}, {"lpm", &kStr_lpm},
+      {"kPa", &kStr_kPa}, {"bar", &kStr_bar}, {"psi", &kStr_psi}, {"ftPs", &kStr_ftPs}, {"mPs", &kStr_mPs}};
   constexpr double kValue = 3.456;
   for (const UnitsCheck& c : kUnitsChecks) {
     TXString text = c.text ? TXString(c.text) : TXString();
-    if (c.unitName) text += TXString(TXModuleStringResource("UnitNames", c.unitName, 2));
+    if (c.unitName) {
+      for (const auto& [key, name] : names)
+        if (std::strcmp(key, c.unitName) == 0) text += *name;
+    }
     bool passed = false;
     switch (c.check) {
       case kRoundTrip:

@@ -188,7 +188,7 @@ bool SOptionalValue::operator==(const SOptionalValue& other) const {
   return Same(Truncated(value), Truncated(other.value));
 }
 
-CYardscriptIrrigationRoutines::CYardscriptIrrigationRoutines() { fUnits = Data::QueryUnitsService(); }
+CYardscriptIrrigationRoutines::CYardscriptIrrigationRoutines() { fUnits = Data::QueryUnitsInterface(); }
 
 CYardscriptIrrigationRoutines::~CYardscriptIrrigationRoutines() {
   if (fUnits) fUnits->Release();
@@ -210,11 +210,16 @@ void CYardscriptIrrigationRoutines::Execute(int32_t index, YDPluginLibraryArgTab
 
 void CYardscriptIrrigationRoutines::RunCalculationNow() {
   if (!fUnits) return;
-  const bool async = fUnits->GetAsyncCalculation();
-  fUnits->SetAsyncCalculation(false);
+  // Only this module's service has the "AsyncCalculation" switch; another
+  // module's is not that class and is not cast to it, and the calculation
+  // still runs, on this thread, so that a validation never compares stale
+  // values.
+  Data::CIrrigationUnitsImpl* own = Data::AsUnitsImpl(fUnits);
+  const bool async = own && own->GetAsyncCalculation();
+  if (own) own->SetAsyncCalculation(false);
   Tools::RequestCalculation(true);
   Tools::RunPendingCalculation();
-  fUnits->SetAsyncCalculation(async);
+  if (own) own->SetAsyncCalculation(async);
 }
 
 void CYardscriptIrrigationRoutines::CollectCurrentData(SnapshotMap& map) {

@@ -15,8 +15,8 @@
 #include "YDTypes.h"
 #include "ydfc/pluginsupport/YDExtensionYSFunctions.h"
 
-namespace Irrigation::Data {
-class CIrrigationUnitsImpl;
+namespace Yardlow::Extension {
+class IIrrigationUnits;
 }
 
 namespace Irrigation::Extensions {
@@ -81,7 +81,9 @@ class CYardscriptIrrigationRoutines : public YDFC::ExtensionSupport::YDPluginLib
   virtual int32_t Reserved3() { return 0; }
 
  private:
-  Data::CIrrigationUnitsImpl* fUnits = nullptr;
+  // A counted reference to the host's units service, whichever module
+  // offers it; null only when the host has none.
+  Yardlow::Extension::IIrrigationUnits* fUnits = nullptr;
 };
 
 // Two rules meet here: the irrigation script functions' own description

@@ -52,7 +52,7 @@ void CDlgHydrozoneMethodList::OnInitializeContent() {
   if (!list) return;
   YDFC::YDUI::YDListBrowserColumn number = list->AddColumn(Text("LBCol_Num"), TXString("NumColumn"), 40);
   list->AddColumn(Text("LBCol_Name"), TXString("NameColumn"), 190);
-  number.Set931(6);
+  number.SetColumnType(6);
   JD_Routine1116(gHostCallBack, GetDialogID(), kList, 0);
   list->Set1093(true);
   list->Set1075(true);
@@ -117,7 +117,7 @@ void CDlgHydrozoneMethodList::OnListEvent(TControlID, YDFC::YDUI::YDDialogEventA
 bool CDlgHydrozoneMethodList::AskName(const char* titleKey, const TXString& initial, TXString& out) {
   YDFC::YDUI::CStandardEditTextBoxDlg ask(Text(titleKey), Text("AddEditDlg_Label"), initial, Text("ok_button"),
                                           Text("cancel_button"));
-  ask.SetAllowEmpty(false);
+  ask.SetNoValidation(false);
   if (ask.RunDialogLayout(TXString("HydrozoneMethodListAddDlg")) != 1) return false;
   out = ask.GetText();
   if (IsShown(out)) {

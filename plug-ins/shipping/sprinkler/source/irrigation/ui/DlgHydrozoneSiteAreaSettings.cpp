@@ -1,6 +1,7 @@
 #include "ui/DlgHydrozoneSiteAreaSettings.h"
 
 #include "HostRoutines.h"
+#include "ISDK.h"
 #include "ModuleLink.h"
 #include "TXResourceString.h"
 #include "ydfc/tools/StringConv.h"
@@ -66,7 +67,7 @@ void CDlgHydrozoneSiteAreaSettings::OnDDXInitialize() {
       // measuring in m² would be stored a million times too small. So it
       // goes back into the internal unit the field was scaled out of.
       [](const TXString& text) {
-        return YDFC::Tools::YDStringConv::UnscaleAreaByUnitFactor(YDFC::Tools::YDStringConv(text).GetAreaValue());
+        return YDFC::Tools::YDStringConv::UnscaleAreaByUnitFactor(YDFC::Tools::YDStringConv(text).GetArea());
       });
 }
 
@@ -82,8 +83,8 @@ void CDlgHydrozoneSiteAreaSettings::UpdateCustomPane() {
   YDFC::YDUI::YDPullDownMenuCtrl* methods = GetPullDownMenuCtrlByID(kCalculateBy);
   if (!methods) return;
   const int16_t custom = methods->FindItem(Text("CalcCustom"));
-  const bool isCustom = custom >= 0 && methods->GetSelectedIndex() == custom;
-  JD_SelectSwapPane(gHostCallBack, GetDialogID(), kCustomSwap, isCustom ? 1 : 0);
+  const bool isCustom = methods->GetSelectedIndex() == custom;
+  if (gSDK) gSDK->ShowSwapPane(GetDialogID(), kCustomSwap, isCustom ? 1 : 0);
 }
 
 }  // namespace Irrigation::UI

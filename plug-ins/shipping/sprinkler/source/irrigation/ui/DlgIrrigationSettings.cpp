@@ -276,7 +276,7 @@ void CDlgIrrigationSettings::SetUpSizingList(TControlID id, const char* prefix) 
   fLines[line].blankImage = list->AddStandardImage(1);
   fLines[line].checkImage = list->AddStandardImage(6, 7);
   YDFC::YDUI::YDListBrowserColumn use = list->GetColumn(0);
-  use.Set931(3);
+  use.SetColumnType(3);
   use.Set943(1);
   use.InsertDataItem(TXString("Yes"), fLines[line].blankImage);
   use.InsertDataItem(TXString("No"), fLines[line].checkImage);
@@ -402,7 +402,7 @@ void CDlgIrrigationSettings::SetUpClassList() {
   fClassBlankImage = list->AddStandardImage(1);
   fClassCheckImage = list->AddStandardImage(6, 7);
   YDFC::YDUI::YDListBrowserColumn use = list->GetColumn(0);
-  use.Set931(3);
+  use.SetColumnType(3);
   use.Set943(1);
   use.InsertDataItem(TXString("Yes"), fClassBlankImage);
   use.InsertDataItem(TXString("No"), fClassCheckImage);

@@ -401,9 +401,8 @@ void CDlgTagLabelEdit::OnSymbolChanged(TControlID, YDFC::YDUI::YDDialogEventArgs
     const TXString chosen = symbols->GetSelectedItemText();
     Yardlow::IResourceManagerContent* content = Content();
     if (!chosen.IsEmpty() && content) {
+      // The bound pop-up's choice is the content's: no selection step here.
       fSymbolName = chosen;
-      bool found = false;
-      content->SelectItemByName(chosen, found);
       // A library symbol whose name the document already uses comes in under
       // another name: that one goes into the tag-symbol folder and is the
       // choice.
@@ -415,6 +414,7 @@ void CDlgTagLabelEdit::OnSymbolChanged(TControlID, YDFC::YDUI::YDDialogEventArgs
           if (!shown.EqualNoCase(chosen)) Tools::MoveToTagSymbolFolder(d);
         }
         fSymbolName = shown;
+        bool found = false;
         content->SelectItemByName(shown, found);
         gSDK->EndUndoEvent();
       }
