@@ -778,6 +778,11 @@ TEST_F(KXStringValuesTest, FoundUnlessTheEndMarker) {
   EXPECT_EQ(Utf8(out), Utf8(notFound));
   kx_get_string_or_empty_nr(cb, out, file, 4);
   EXPECT_EQ(Utf8(out), "");
+  // A settings-file name reads empty where the list has no entry.
+  kx_get_settings_file_name(cb, out, file, 99);
+  EXPECT_EQ(Utf8(out), "");
+  kx_get_settings_file_name(cb, out, file, 1);
+  EXPECT_EQ(Utf8(out), "12 / Breite in Pixel");
 }
 
 }  // namespace

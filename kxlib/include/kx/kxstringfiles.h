@@ -30,10 +30,20 @@ void kx_get_string_or_empty(CallBackBlock* doc, TXString& out, const TXString& f
 void kx_get_string_or_empty_nr(CallBackBlock* doc, TXString& out, const TXString& file, int16_t index);
 void kx_get_string_or_empty_ids(CallBackBlock* doc, TXString& out, int16_t list, int16_t index);
 // The numbered form the settings-file lists are read with: the not-found
-// text for a missing entry, the empty text for the end marker.
+// text for a missing entry, the empty text for the end marker. The railing's,
+// grade's and plant's account of the common services gives
+// kx_get_string_nr_found (and kx_get_string_ids_or_empty) an empty text for a
+// missing entry; the two texts differ, and the string-resource routines
+// define these forms with the not-found text, so that holds here. Where a
+// caller needs a missing entry to read empty, kx_get_settings_file_name is
+// the routine.
 inline void kx_get_string_nr_found(CallBackBlock* doc, TXString& out, const TXString& file, int16_t n) {
   kx_get_string_or_empty_nr(doc, out, file, n);
 }
+// Entry n of a list of settings-file names (kKXSettingsFiles, in kxerror.h);
+// empty when the list has no such entry, so that a caller can tell a missing
+// name from a file name.
+void kx_get_settings_file_name(CallBackBlock* doc, TXString& out, const TXString& file, int16_t n);
 // found is 1 exactly when the text is neither empty nor the end marker: a
 // missing entry gives its not-found text with found 1, the end marker the
 // empty text with found 0.

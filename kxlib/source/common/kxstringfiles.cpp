@@ -97,12 +97,16 @@ void kx_get_string_or_empty(CallBackBlock* doc, TXString& out, const TXString& f
   kx_get_string_found(doc, out, file, key, found);
 }
 
-// Text number index of a KX string file, or the empty text when the file
-// has none. A string-resource routine under its own name; the KX files,
-// settings and diagnostics, its callers, would call it
-// kx_get_string_nr_found.
+// Text number index of a KX string file: the not-found text when the file
+// has no such entry, the empty text for the end marker. A string-resource
+// routine under its own name; the KX files, settings and diagnostics, its
+// callers, would call it kx_get_string_nr_found.
 void kx_get_string_or_empty_nr(CallBackBlock* doc, TXString& out, const TXString& file, int16_t index) {
   kx_get_string_or_empty(doc, out, file, Decimal(index));
+}
+
+void kx_get_settings_file_name(CallBackBlock* doc, TXString& out, const TXString& file, int16_t n) {
+  kx_load_string_nr(doc, out, file, n);
 }
 
 void kx_get_string_or_empty_ids(CallBackBlock* doc, TXString& out, int16_t list, int16_t index) {

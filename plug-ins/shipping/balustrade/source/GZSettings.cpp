@@ -232,7 +232,10 @@ bool railing_parameter_values::write_to_object(CallBackBlock* cb, KDObjectHandle
 bool railing_parameter_values::write_as_defaults(CallBackBlock* cb, KDObjectHandle format) const {
   db_wert_arr list;
   to_values(cb, list, 0, nullptr);
-  // The defaults go to the format of that name.
+  // The defaults go to the format of that name. The railing's account of its
+  // own services writes the defaults to a format named by a universal name;
+  // the two texts differ, and the settings record's own text hands the
+  // format's handle, whose name is read here, which holds.
   TXString name;
   if (format && gSDK) gSDK->GetObjectName(format, name);
   list.set_defaults(cb, name);
@@ -454,7 +457,7 @@ namespace {
 // settings-file names as the list holds it; empty when it gives none.
 TXString SettingsFileName() {
   TXString name;
-  kx_load_string_nr(gHostCallBack, name, TXString(kKXSettingsFiles), int16_t(kGZSettingsFileEntry));
+  kx_get_settings_file_name(gHostCallBack, name, TXString(kKXSettingsFiles), int16_t(kGZSettingsFileEntry));
   return name;
 }
 }  // namespace

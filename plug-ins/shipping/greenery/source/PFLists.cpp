@@ -236,7 +236,7 @@ kxerror pflanzen_3d_fr::read_lists_table(ft12& t, pflanze_3d_fr_lists& l) {
 namespace {
 bool ListsFileNamed() {
   TXString name;
-  kx_get_string_or_empty_nr(gHostCallBack, name, TXString(kKXSettingsFiles), int16_t(kPFListsFileEntry));
+  kx_get_settings_file_name(gHostCallBack, name, TXString(kKXSettingsFiles), int16_t(kPFListsFileEntry));
   return !name.IsEmpty();
 }
 }  // namespace

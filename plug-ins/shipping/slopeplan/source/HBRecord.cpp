@@ -452,8 +452,8 @@ std::unique_ptr<ft12> NewTable(kxerror& result) {
 bool SettingsFileNamed(CallBackBlock* cb, int32_t entry, kxerror& result, TXString* named = nullptr) {
   TXString own;
   TXString& name = named ? *named : own;
-  kx_get_string_nr_found(cb, name, TXString("RUZovededIzedodizu1/Strings/14509 kKXPlugInSettingsFiles.ydstrings"),
-                         int16_t(entry));
+  kx_get_settings_file_name(cb, name, TXString("RUZovededIzedodizu1/Strings/14509 kKXPlugInSettingsFiles.ydstrings"),
+                            int16_t(entry));
   if (!name.IsEmpty()) return true;
   grade_set_error(result, 8);
   return false;
