@@ -99,6 +99,8 @@ TEST_F(KXContainerServicesTest, TheOwningLayersScaleIsTheLayersPastViewportsAndG
   KDObjectHandle locus = JD_CreateLocus(cb(), WorldPt{1, 1});
   JD_AddObjectToContainer(cb(), locus, group);
   EXPECT_DOUBLE_EQ(kx_owning_layer_scale(cb(), locus), 50);
+  EXPECT_DOUBLE_EQ(kx_layer_scale(cb(), layer), 50);
+  EXPECT_DOUBLE_EQ(kx_layer_scale(cb(), locus), 1);  // not a layer
   KDObjectHandle vp = Viewport("vp", 25);
   KDObjectHandle note = JD_CreateLocus(cb(), WorldPt{2, 2});
   Label("note", note);
@@ -108,6 +110,7 @@ TEST_F(KXContainerServicesTest, TheOwningLayersScaleIsTheLayersPastViewportsAndG
   EXPECT_DOUBLE_EQ(kx_owning_layer_scale(cb(), note), 50);
   SetScale(layer, 0);
   EXPECT_DOUBLE_EQ(kx_owning_layer_scale(cb(), locus), 1);
+  EXPECT_DOUBLE_EQ(kx_layer_scale(cb(), layer), 1);
   EXPECT_DOUBLE_EQ(kx_owning_layer_scale(cb(), nullptr), 1);
   KDObjectHandle def = JD_CreateSymbolDefinition(cb(), TXString("Mark"));
   KDObjectHandle member = JD_CreateLocus(cb(), WorldPt{0, 0});

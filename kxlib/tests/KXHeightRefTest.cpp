@@ -111,6 +111,10 @@ TEST_F(KXHeightRefTest, OffsetsAndTheFallbackToTheCurrentContainer) {
 TEST_F(KXHeightRefTest, HeightsForAnObject) {
   EXPECT_NE(kx_find_owning_container(gHostCallBack, object), nullptr);
   EXPECT_EQ(kx_find_owning_container(gHostCallBack, object), ydhost::Document::HandleOf(floor1));
+  // A layer's elevation, handed the layer or an object on it.
+  EXPECT_DOUBLE_EQ(kx_layer_elevation(ydhost::Document::HandleOf(floor1)), 3000);
+  EXPECT_DOUBLE_EQ(kx_layer_elevation(object), 3000);
+  EXPECT_DOUBLE_EQ(kx_layer_elevation(nullptr), 0);
 
   double height = -1, relative = -1;
   kx_hoehenbezug top = Ref(2, 0, "Top", 0);

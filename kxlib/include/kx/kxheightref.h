@@ -15,8 +15,8 @@ struct CallBackBlock;
 // climbing through parents, group owners and auxiliary owners; null when
 // none.
 KDObjectHandle kx_find_owning_container(CallBackBlock* cb, KDObjectHandle object);
-// The elevation of the layer that owns the object (document units); 0 when
-// it lies on no layer.
+// The elevation of a layer (document units), or, for any other object, of
+// the layer that owns it; 0 for a null handle and for an object on no layer.
 double kx_layer_elevation(KDObjectHandle object);
 
 // The host's record of the same kind.

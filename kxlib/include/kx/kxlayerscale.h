@@ -18,6 +18,9 @@ double kx_object_layer_scale(CallBackBlock* cb, KDObjectHandle object);
 // definition's members).
 double kx_owning_layer_scale(CallBackBlock* cb, KDObjectHandle object);
 double kx_layer_scale_of(CallBackBlock* cb, KDObjectHandle object);
+// A layer's own scale when above 0, else 1; 1 for a null handle and for
+// anything that is not a layer.
+double kx_layer_scale(CallBackBlock* cb, KDObjectHandle layer);
 double kx_object_scale_for_view(CallBackBlock* cb, KDObjectHandle object);
 double kx_active_layer_scale(CallBackBlock* cb);
 // The layer's value of host request 1000; 0 for a null object or no layer.

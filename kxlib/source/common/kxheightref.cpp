@@ -45,7 +45,7 @@ KDObjectHandle kx_find_owning_container(CallBackBlock* cb, KDObjectHandle o) {
 }
 
 double kx_layer_elevation(KDObjectHandle object) {
-  KDObjectHandle layer = kx_find_owning_container(gHostCallBack, object);
+  KDObjectHandle layer = IsLayer(object) ? object : kx_find_owning_container(gHostCallBack, object);
   return IsLayer(layer) ? Elevation(layer) : 0;
 }
 

@@ -81,6 +81,12 @@ double kx_owning_layer_scale(CallBackBlock* cb, KDObjectHandle o) {
   return Positive(scale);
 }
 double kx_layer_scale_of(CallBackBlock* cb, KDObjectHandle o) { return kx_drawing_scale(cb, o); }
+double kx_layer_scale(CallBackBlock*, KDObjectHandle layer) {
+  if (TypeOf(layer) != kLayerType) return 1.0;
+  double scale = 0;
+  if (gSDK) gSDK->GetLayerScale(layer, scale);
+  return Positive(scale);
+}
 double kx_object_scale_for_view(CallBackBlock* cb, KDObjectHandle o) { return kx_object_layer_scale(cb, o); }
 
 double kx_active_layer_scale(CallBackBlock* cb) {
