@@ -362,6 +362,7 @@ TEST_F(KXLayoutDialogTest, ValueConversionsOfOneControl) {
       if (std::fabs(number - c.number) > 1e-9) failures.push_back(std::string(c.text) + " number " + std::to_string(number));
       if (i != c.integer) failures.push_back(std::string(c.text) + " int " + std::to_string(i));
       if (std::fabs(r - c.real) > 1e-9) failures.push_back(std::string(c.text) + " real " + std::to_string(r));
+      if (f.get_item_value(kName) != r) failures.push_back(std::string(c.text) + " value differs from real");
       if (std::fabs(mm - c.mm) > 1e-9) failures.push_back(std::string(c.text) + " mm " + std::to_string(mm));
     }
     // Reals: the undefined marker shows as an empty field; a tiny negative

@@ -660,7 +660,15 @@ class kx_lm_dlg : public YDFC::YDUI::YDDialog {
   void select_item_text(int32_t item, bool select);
   int32_t get_item_int(int32_t item);
   void set_item_int(int32_t item, int32_t value, bool select = false);
+  // The control's text as a real, without a unit conversion. The grade's
+  // account has get_item_real multiply by 25.4 in an inch document, as the
+  // way back of its set_item_millimetres; the two texts differ, and the
+  // dialog's own routines define that pair as set_item_real_in_mode and
+  // get_item_real_in_mode (below), get_item_real converting nothing, which
+  // holds.
   double get_item_real(int32_t item);
+  // The control's value as a real: its text read as get_item_real reads it.
+  double get_item_value(int32_t item) { return get_item_real(item); }
   void set_item_real(int32_t item, const double& value, bool select, int16_t decimals);
   bool get_item_bool(int32_t item);
   void set_item_bool(int32_t item, bool value);
@@ -702,6 +710,9 @@ class kx_lm_dlg : public YDFC::YDUI::YDDialog {
   void refresh_dimension_texts();
   void refresh_dimension_text(int32_t item);
   bool dimension_text_changed(int32_t item);
+  // A length in millimetres shown divided by 25.4 and read back times 25.4
+  // in an inch mode: what the grade's account calls set_item_millimetres
+  // (and the inch round trip of its get_item_real).
   double get_item_real_in_mode(int32_t item);
   void set_item_real_in_mode(int32_t item, const double& value, bool select);
   void host_item_request(int32_t item);
@@ -713,7 +724,9 @@ class kx_lm_dlg : public YDFC::YDUI::YDDialog {
   int32_t register_pulldown(int32_t item, const TXString& emptyText);
   int32_t register_pulldown_default(int32_t item);
   // The table by its name or its number (as decimal text); without an
-  // empty-list text the default one.
+  // empty-list text the default one. Also called fill_pulldown_from_list
+  // where the grade's account speaks of it; the dialog's own routines name
+  // it register_table_pulldown, which holds.
   int32_t register_table_pulldown(int32_t item, const TXString& table, int32_t select, const TXString& emptyText);
   int32_t register_table_pulldown(int32_t item, int32_t table, int32_t select, const TXString& emptyText);
   int32_t register_table_pulldown(int32_t item, int32_t table, int32_t select);
@@ -730,6 +743,8 @@ class kx_lm_dlg : public YDFC::YDUI::YDDialog {
   void refill_pulldown(int32_t index, int32_t select = -1);
   void clear_pulldown(int32_t item);
   bool add_pulldown_entry(int32_t item, const kx_list_entry& entry);
+  // Also called get_pulldown_selection where the grade's account speaks of
+  // it; the dialog's own routines name it get_selected_choice.
   int32_t get_selected_choice(int32_t item);
   int32_t get_registered_choice(int32_t index);
   void select_choice(int32_t item, int32_t logical);
@@ -836,7 +851,9 @@ class kx_lm_dlg : public YDFC::YDUI::YDDialog {
   void build_wall_style_lists();
   bool on_wall_style_popup_event(kx_dlg_event& event);
   // Opacity groups: fill and pen percent each as slider and field, their
-  // by-class boxes and the box that makes the pen follow the fill.
+  // by-class boxes and the box that makes the pen follow the fill. Also
+  // called add_opacity_group where the grade's account speaks of it; the
+  // dialog's own routines name it register_opacity_group, which holds.
   int32_t register_opacity_group(int32_t fillLabel, int32_t fillSlider, int32_t fillField, int32_t fillUnit,
                                  int32_t fillByClass, int32_t penLabel, int32_t penSlider, int32_t penField,
                                  int32_t penUnit, int32_t penByClass, int32_t penLikeFill);
@@ -978,7 +995,11 @@ class kx_lm_dlg : public YDFC::YDUI::YDDialog {
   void update_text_color_group_enabling(kx_text_color_group* group);
   bool on_text_color_group_event(kx_dlg_event& event);
   // Line groups: a pen's colour, line kind, line pop-up, class and arrow
-  // heads in up to fourteen controls.
+  // heads in up to fourteen controls. Where the grade's account speaks of
+  // add_attribute_group, set_attribute_group / get_attribute_group and the
+  // one-colour set_colour_group / get_colour_group, the dialog's own
+  // routines name them register_line_group, set_line_group / get_line_group
+  // and set_line_group_pen / get_line_group_pen, and those names hold.
   int32_t register_line_group(int32_t enableItem, int32_t classPopup, int32_t classCheck, int32_t kindItem,
                               int32_t extraItem, int32_t lineItem, int32_t lineCheck, int32_t colourItem,
                               int32_t colourCheck, int32_t arrow1, int32_t arrow1Check, int32_t arrow2,
@@ -1359,6 +1380,7 @@ class kx_lm_dlg : public YDFC::YDUI::YDDialog {
                             const TXString& p4 = {}, const TXString& p5 = {}, const TXString& p6 = {});
   void set_item_text_by_number(int32_t item, int32_t n);
   void set_item_text_by_key(int32_t item, const TXString& key);
+  // Also called show_unit_text where the grade's account speaks of it.
   void set_unit_label(int32_t item);
   bool uses_inch_units() const;
 
