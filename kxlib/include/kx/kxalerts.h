@@ -139,6 +139,11 @@ struct kx_yes_no_always_par {
 using kx_yes_no_always_dialog_par = kx_yes_no_always_par;
 
 // Whether a change applies to every selected plug-in object of one kind.
+// Also called kx_multi_selection_question where the railing's, grade's and
+// plant's account speaks of it, with the object's name from list 14561; the
+// two texts differ, and the alert routines define it as
+// kx_selection_question naming the object from list 14546 (kPioNames),
+// which holds.
 struct kx_selection_question {
   bool m_apply_to_all = false;
   bool m_apply = true;
@@ -213,7 +218,11 @@ void kx_show_newer_object_message(CallBackBlock* cb, const kx_pio_message& messa
 void kx_show_standard_message(CallBackBlock* cb, int32_t index);
 void kx_show_standard_message_1(CallBackBlock* cb);
 void kx_show_standard_message_2(CallBackBlock* cb);
-// False when a or b is set; otherwise standard message 1 and true.
+// False when a or b is set; otherwise standard message 1 and true. The
+// railing's, grade's and plant's account calls this two-flag form
+// kx_show_standard_message (flag, flag); the two texts differ, and the alert
+// routines define kx_show_standard_message as (call-back, index) and this
+// form as kx_no_settings_notice, which hold.
 bool kx_no_settings_notice(CallBackBlock* cb, bool a, bool b);
 
 // Splits an alert text at its first line-break marker into message and

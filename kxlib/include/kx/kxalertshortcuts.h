@@ -12,6 +12,9 @@
 struct CallBackBlock;
 struct kxerror_params;
 
+// The railing's, grade's and plant's account has kx_show_alert_nr answer
+// the host's result; the two texts differ, and the alert short-cuts define
+// it as answering nothing, which holds.
 void kx_show_alert_nr(CallBackBlock* cb, int16_t code, int16_t index);
 void kx_show_error_alert_nr(CallBackBlock* cb, int16_t code, int16_t index);
 void kx_show_alert_idx(CallBackBlock* cb, const TXString& file, int16_t index);

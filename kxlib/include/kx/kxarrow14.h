@@ -191,6 +191,10 @@ class pfeilkram14 {
   void read_end(CallBackBlock* cb, KDObjectHandle h);
   void read_start_default(CallBackBlock* cb) { read_start(cb, nullptr); }
   void read_end_default(CallBackBlock* cb) { read_end(cb, nullptr); }
+  // Also called kx_arrow_apply_head (arrow attribute, call-back, object) and
+  // its twin where the grade's account speaks of them; the two texts differ,
+  // and the arrow attribute's own text names them apply_start and
+  // apply_end, which hold.
   void apply_start(CallBackBlock* cb, KDObjectHandle h, const kx_walk_params* walk = nullptr) const;
   void apply_end(CallBackBlock* cb, KDObjectHandle h, const kx_walk_params* walk = nullptr) const;
   void apply_start_default(CallBackBlock* cb) const { apply_start(cb, nullptr); }

@@ -182,6 +182,9 @@ class farbkram14 {
   void copy_bg_to_fg();
   void swap_colors();
 
+  // Also called farbkram14::color_index (call-back) where the railing's,
+  // grade's and plant's account speaks of it; the two texts differ, and the
+  // colour attribute's own text names it get_fg, which holds.
   int16_t get_fg(CallBackBlock* cb = nullptr) const { return kx_color_to_table(cb, FC); }
   int16_t get_bg(CallBackBlock* cb = nullptr) const { return kx_color_to_table(cb, BC); }
   void set_fg(int16_t index) { FC = kx_color_to_table(nullptr, index); }
@@ -264,7 +267,10 @@ class farbkram14 {
 void kx_set_color_from_rgb(farbkram14& colour, double r, double g, double b);
 // The pen colour, then the fill colour, onto the object (null: the document
 // defaults); with walk parameters those decide, else the apply flag with
-// parametric objects left out.
+// parametric objects left out. Also called kx_apply_color_attribute
+// (attribute, call-back, object, flag) where the railing's account speaks of
+// it; the two texts differ, and the colour routines define this form, which
+// holds.
 void kx_apply_pen_and_fill(CallBackBlock* cb, const farbkram14* pen, const farbkram14* fill, KDObjectHandle h,
                            bool applyFlag, kx_walk_params* walk = nullptr);
 void kx_apply_pen_and_fill(CallBackBlock* cb, farbkram14 pen, farbkram14 fill, KDObjectHandle h, bool applyFlag,
@@ -497,6 +503,10 @@ class kx_opacity {
   void apply_pen(CallBackBlock* cb, KDObjectHandle h) const;
   void apply_fill(CallBackBlock* cb, KDObjectHandle h) const;
   void apply_default(CallBackBlock* cb) const;
+  // apply sets the object alone and apply_tree its members too. The grade's
+  // account has kx_opacity::apply reach the members; the two texts differ,
+  // and the opacity attribute's own text defines the two, which hold (the
+  // grade calls apply_tree).
   void apply_tree(CallBackBlock* cb, KDObjectHandle h) const;
 
   void take_from_class(int32_t classIndex);

@@ -45,7 +45,10 @@ class pio_erzeugen_par {
   pio_erzeugen_par& operator=(const pio_erzeugen_par&) = delete;
 
   // Every field but the error back to its default; the error is marked ok
-  // (its parameters stay) and the list of created objects is emptied.
+  // (its parameters stay) and the list of created objects is emptied. Also
+  // called pio_erzeugen_par::init where the railing's, grade's and plant's
+  // account speaks of it; the two texts differ, and the builder's own
+  // routines name it reset, which holds.
   void reset();
   int16_t use_metres();      // with use_host_units: its callers' set_mode
   int16_t use_host_units();
@@ -136,6 +139,8 @@ class pio_erzeugen_par {
   KDObjectHandle add_text_objects(CallBackBlock* cb, const TXString* text, textobjekt_parameter* par, kxerror& err);
   KDObjectHandle add_complex_text_objects(CallBackBlock* cb, const se_complex_string* text, textobjekt_parameter* par,
                                           kxerror& err);
+  // Also called add_error_marker where the plant's account speaks of it; the
+  // two texts differ, and the builder's routines name it add_error_text.
   KDObjectHandle add_error_text(CallBackBlock* cb, KDObjectHandle container, double x, double y, kxerror shown);
 
   // Extrudes, bodies and solid operations.
@@ -144,6 +149,9 @@ class pio_erzeugen_par {
                            double h1, double h2, bool closed, kxerror& err);
   KDObjectHandle add_cylinder(CallBackBlock* cb, KDObjectHandle container, const WorldPt& centre, double radius,
                               double h1, double h2, kxerror& err);
+  // Also called add_box_3d (two plan corners and a height) where the grade's
+  // account speaks of it; the two texts differ, and the builder's routines
+  // define add_cube over two 3D corners and a placement, which holds.
   KDObjectHandle add_cube(CallBackBlock* cb, KDObjectHandle container, const WorldPt3& c1, const WorldPt3& c2,
                           const kx_axis_rotation* placement, kxerror& err);
   void add_box_faces(CallBackBlock* cb, KDObjectHandle container, const WorldPt3& c1, const WorldPt3& c2,

@@ -13,6 +13,9 @@ KDObjectHandle kx_symbol_definition_to_group(CallBackBlock* cb, KDObjectHandle d
 // symbol's definition at the symbol's insertion point (its turn is not
 // applied).
 KDObjectHandle kx_object_contents_to_group(CallBackBlock* cb, KDObjectHandle object, bool parametric);
+// The railing's, grade's and plant's account gives kx_symbol_to_group a
+// third, plug-in switch; the two texts differ, and the copy routines define
+// it without one (a symbol, not a plug-in object), which holds.
 KDObjectHandle kx_symbol_to_group(CallBackBlock* cb, KDObjectHandle object);
 KDObjectHandle kx_parametric_to_group(CallBackBlock* cb, KDObjectHandle object, bool computedBounds);
 void kx_delete_locked_members(KDObjectHandle group);

@@ -100,6 +100,11 @@ class kxerror {
   bool is_error(const TXString& file, int32_t number) const;
   bool is_error(int32_t fileCode, int32_t number) const;
   bool equals(const kxerror* other) const;
+  // Bit 0x1 of the kind word, a negative word counting as 0: the mark of a
+  // record a newer version stored. Also called kxerror::set_kind_flag and
+  // kxerror::has_kind_flag where the railing's, grade's and plant's account
+  // speaks of it; the two texts differ, the error routines define it as
+  // set_mark and is_marked, and those names hold.
   bool is_marked() const;
   void set_mark(bool on);
 

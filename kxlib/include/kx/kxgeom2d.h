@@ -36,6 +36,10 @@ bool kx_points_equal_tol(const WorldPt& p, const WorldPt& q, const double& tol);
 bool kx_points_equal(const WorldPt& p, const WorldPt& q);
 // Absolute differences below 1e-8.
 bool kx_points_equal_2d(const WorldPt& p, const WorldPt& q);
+// x, y and z each within 1e-10. The grade's account has
+// kx_points_equal_1e10 compare the two plan coordinates only; the two texts
+// differ, and the plane-geometry routines define it over all three, which
+// holds.
 bool kx_points_equal_1e10(const WorldPt3& p, const WorldPt3& q);
 bool kx_points_equal_3d_tol(const WorldPt3& p, const WorldPt3& q, const double& tol);
 bool kx_is_zero_3d(const WorldPt3& p);

@@ -45,6 +45,10 @@ class klassenkram14 {
 
   klassenkram14() { init(); }
   void init();
+  // Flags 0x27: use, active chosen, active offered, create when missing. The
+  // railing's, grade's and plant's account sets 0x1, 0x2 and 0x4 only; the
+  // two texts differ, and the class attribute's own text defines 0x27, which
+  // holds.
   void init_use_class();
   void init_as_object();
   void reset(CallBackBlock* cb);
@@ -52,6 +56,10 @@ class klassenkram14 {
 
   void set_class_index(CallBackBlock* cb, int32_t index);
   void set_active_class(CallBackBlock* cb);
+  // Also called take_object_class where the plant's account speaks of it,
+  // which has it take the active class when the use bit is clear; the two
+  // texts differ, and the class attribute's own text leaves it unchanged
+  // then (the caller takes the active class itself), which holds.
   void read_from_object(CallBackBlock* cb, KDObjectHandle h);
   void set_class_name(const TXString& name);
   void set_none_class();
@@ -59,7 +67,10 @@ class klassenkram14 {
   void use_fixed_class();
   // With the class in use: an attribute in active-class mode takes the
   // other's kind and name and leaves the mode; otherwise only the mode
-  // switches are cleared.
+  // switches are cleared. Also called klassenkram14::adopt where the plant's
+  // account speaks of it, which clears the mode switches also without the
+  // class in use; the two texts differ, and the class attribute's own text
+  // defines take_active_from as changing nothing then, which holds.
   void take_active_from(const klassenkram14* other);
   void normalise(CallBackBlock* cb);
   // With the create switch, a named class the document lacks is created

@@ -12,14 +12,22 @@ class kxerror;
 struct CallBackBlock;
 
 // The user locale's decimal separator; when the system cannot tell, the
-// separator the document's length texts use, else ','.
+// separator the document's length texts use, else ','. The railing's,
+// grade's and plant's account has kx_get_decimal_separator take the
+// call-back, answer the separator and fall back to '.'; the two texts
+// differ, the locale routines define this form and fallback, and they hold.
 void kx_get_decimal_separator(char16_t& out);
 char16_t kx_decimal_separator();
 
 // The first character of the user locale's thousands separator; ','.
 char16_t kx_get_thousands_separator();
 
-// Undo events: opened with mode 21 and named (cut to 28 characters).
+// Undo events: opened with mode 21 and named (cut to 28 characters). The
+// railing's, grade's and plant's account has kx_begin_undo (call-back, list,
+// index) count the nesting, kx_end_undo count it down and
+// kx_name_undo_event (call-back, text) cut to the host's maximum; the two
+// texts differ, and the locale routines define these without a call-back or
+// a nesting count, names cut to 28, which holds.
 void kx_begin_undo(int32_t fileCode, int32_t index);
 void kx_begin_undo_nr(const TXString& file, int32_t index);
 void kx_begin_undo_by_name(const TXString& file, const TXString& name);

@@ -50,6 +50,9 @@ void kx_clear_plugin_object(KDObjectHandle container, bool withUndo);
 // (dx, dy), with hidden they are hidden; the source ends as it was.
 void kx_copy_members_offset(KDObjectHandle source, double dx, double dy, bool offset, KDObjectHandle target,
                             bool hidden);
+// Also called kx_scale_group_members where the grade's account speaks of
+// it; the two texts differ, and the member routines name it
+// kx_scale_members, which holds.
 void kx_scale_members(KDObjectHandle container, const WorldPt& centre, double scaleX, double scaleY);
 // Each character's size times the mean of the two scales, when positive.
 void kx_scale_text_size(KDObjectHandle text, double scaleX, double scaleY);

@@ -132,6 +132,9 @@ void kx_mark_texture_mappings(KDObjectHandle object);
 // standard class is made where missing or unusable. The universal name is
 // the key of the standard's first column, as the KX objects take it from
 // kKXStandardClassNames; the document's standard maps it to its class.
+// Also called kx_auto_classing_on where the railing's, grade's and plant's
+// account speaks of it; the two texts differ, and the object-tree routines
+// name it kx_is_auto_classing_on, which holds.
 bool kx_is_auto_classing_on();
 void kx_auto_class_object(KDObjectHandle object, const TXString& universalName);
 void kx_auto_class_tree(KDObjectHandle object, const TXString& universalName, bool members);

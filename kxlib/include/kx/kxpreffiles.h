@@ -68,6 +68,16 @@ class kx_settings_location {
   TXString m_file_name;
 };
 
+// The railing's, grade's and plant's account of the KX files speaks of a
+// settings-file descriptor kx_pref_file (name, location code, paths; set
+// name, open for reading, open for writing) with an open handle
+// kx_pref_file_handle, and of kx_open_pref_file_read (result, call-back,
+// location code, name, file id, user-folder switch) with a twin
+// kx_open_pref_file_read_other without the switch. The two texts differ; the
+// preference-file routines define the service as the free functions below
+// over a kx_file_id (the open handle), a subfolder or list entry in place of
+// the location code, the search switch last, the form without it always
+// searching; that holds, and the three plug-ins use these.
 // Reading.
 kxerror kx_open_pref_file_read(CallBackBlock* cb, int16_t subfolder, const TXString& name, kx_file_id* fid,
                                bool search);

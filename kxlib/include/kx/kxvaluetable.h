@@ -555,6 +555,10 @@ class ft12_io {
   // the table stores that attribute as records).
   void apply_counts(ft12* table) const;
 
+  // Also called transfer_short and transfer_long where the railing's,
+  // grade's and plant's account speaks of them; the two texts differ, and
+  // the value table's own routines name them transfer_si16 and
+  // transfer_si32, which hold.
   void transfer_si16(int16_t& v, ft12& t, const TXString& key, kxerror& e);
   void transfer_si32(int32_t& v, ft12& t, const TXString& key, kxerror& e);
   void transfer_f64(double& v, ft12& t, const TXString& key, kxerror& e);

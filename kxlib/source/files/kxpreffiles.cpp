@@ -203,6 +203,9 @@ kxerror kx_open_pref_file_read(CallBackBlock* cb, int16_t subfolder, const TXStr
   error = application.get_file_in_application_kx_pref_folder(cb, subfolder, name);
   if (error.failed()) return error;
   if (Found(application)) return application.open_read_any_variant(fid);
+  // Found nowhere. The railing's, grade's and plant's account has this fail
+  // with error 73 of the file errors; the preference-file routines define it
+  // as 68 (67 naming the subfolder), and that holds.
   if (subfolder > 0)
     return FileError(67, name, ErrorText(cb, kKXPrefSubfolders, subfolder), ErrorText(cb, kKXPrefFolderName, 2));
   return FileError(68, name, ErrorText(cb, kKXPrefFolderName, 2));

@@ -22,7 +22,10 @@ bool gz_settings_dialog_for_tool(gelaender_zaun& settings, KDObjectHandle object
 
 // The settings dialog of a railing object's button (its callers'
 // gz_settings_dialog_for_object): true when the edited settings were
-// applied to the object.
+// applied to the object. That account ends the parameters with a generation
+// request and a newer-object check; the two texts differ, and the railing's
+// settings dialog's own text ends them with the edit result and whether to
+// ask about the other selected railings, which hold.
 bool railing_edit_settings(CallBackBlock* cb, KDObjectHandle object, gelaender_zaun* settings,
                            railing_edit_result* result, bool askAboutSelection);
 kxerror& railing_apply_settings(kxerror& out, CallBackBlock* cb, const gelaender_zaun& settings, KDObjectHandle h);

@@ -249,6 +249,10 @@ KDObjectHandle gz_band_outline(const gz_path& band, double width, bool vertexSet
     if (outer && inner) {
       drop(plus);
       drop(minus);
+      // The inner outline rides on the outer one as its auxiliary object.
+      // The railing's account of the SDK routines writes JD_AttachAuxObject
+      // as (object, aux); the two texts differ, and the routine's own text
+      // takes (aux, owner), which holds.
       JD_AttachAuxObject(cb, inner, outer);
       return outer;
     }

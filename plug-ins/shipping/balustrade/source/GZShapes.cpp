@@ -27,9 +27,10 @@ WorldPt Rotate(const WorldPt& p, const WorldPt& c, double degrees) {
 KDObjectHandle Octagon(const WorldPt& c, double acrossFlats, double rotation) {
   KDObjectHandle h = gSDK ? gSDK->CreatePolygon() : nullptr;
   if (!h) return nullptr;
-  // The railing's list of SDK calls names this AddRegularPolygon; the
-  // SDK's own account of the vertex reader names it MakeRegularPolygon and
-  // says the railing fills its polygons with it, so the SDK's name holds.
+  // The railing's list of SDK calls names this AddRegularPolygon, and its
+  // account of the SDK geometry AddRegularPolygonVertices; the SDK's own
+  // account of the vertex reader names it MakeRegularPolygon and says the
+  // railing fills its polygons with it, so the SDK's name holds.
   YDFC::Math::PolyVertexReader(gHostCallBack, h).MakeRegularPolygon(c, 8, (acrossFlats / 2) * 100 / 92.36, 22.5 + rotation);
   return h;
 }

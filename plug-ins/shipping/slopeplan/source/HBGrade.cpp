@@ -185,6 +185,11 @@ bool grade_site_height(const hb_point& p, int16_t whichModel, double& h, bool* c
 
 // From the document's root, the drawing header, depth first into every
 // container.
+// ISDK::ForEachObjectIn is the wide row (container, function). The grade's
+// account of the wide interface writes it (call-back, environment, value);
+// another account of the same interface gives the row's form and no SDK
+// text defines it, so the row stays as it is: the function carries what the
+// environment and value would.
 void grade_walk_document(const std::function<void(KDObjectHandle)>& visit) {
   if (KDObjectHandle header = gSDK->GetDrawingHeader()) gSDK->ForEachObjectIn(header, visit);
 }
@@ -549,8 +554,9 @@ void ConvertFirstBoxMember(KDObjectHandle definition) {
   if (JD_ConvertToPolygon(gHostCallBack, first, false)) YDFC::YDObjects::YDObject::DeleteObject(first, false);
 }
 
-// A height in metres as a KX coordinate snapped to its step, as text
-// (kx_format_metres: the KX library's height text).
+// A height in metres as a KX coordinate snapped to its step, as text: what
+// the grade's account of the KX library calls kx_height_text; the two texts
+// differ, and the KX value formats name it kx_format_metres, which holds.
 TXString HeightText(double m) {
   TXString text;
   kx_format_metres(gHostCallBack, m, text);

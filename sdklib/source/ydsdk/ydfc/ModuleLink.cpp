@@ -102,6 +102,11 @@ void NotifyReleased(IYDUnknown* object) {
   if (gYCOMOps && gYCOMOps->notifyReleased) gYCOMOps->notifyReleased(object);
 }
 
+// The wrapper takes (class, kind, module information, flag) and hands the
+// slot (module information, class, kind, flag). The railing's, grade's and
+// plant's account gives RegisterExtension itself the slot's order; the two
+// texts differ, and the host link's own text defines the wrapper's order,
+// which holds.
 int RegisterExtension(const YDIID& classID, const YDIID& kind, void* moduleInfo, bool flag) {
   if (!gYCOMOps || !gYCOMOps->registerExtension) return kYDNoOpsTable;
   return gYCOMOps->registerExtension(moduleInfo, classID, kind, flag);

@@ -205,6 +205,10 @@ void YDPolygon2DObj::SetVertexPoint(size_t i, const YDPoint2D& pt) {
   gSDK->GetPolylineVertex(fHandle, Pos(i), old, kind, radius);
   gSDK->SetPolylineVertex(fHandle, Pos(i), HostPt(pt), kind, radius, true);
 }
+// A 0-based index, handed to the host 1-based as every vertex routine of
+// this wrapper does. The railing's, grade's and plant's account calls
+// DeleteVertex 1-based; the two texts differ, and the object wrappers' own
+// text defines it 0-based, which holds.
 void YDPolygon2DObj::DeleteVertex(size_t i) { JD_DeletePolyVertex(gHostCallBack, fHandle, Pos(i)); }
 void YDPolygon2DObj::DeleteAllVertices() {
   if (!gSDK) return;

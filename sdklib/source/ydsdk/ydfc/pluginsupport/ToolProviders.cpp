@@ -42,6 +42,12 @@ int16_t Group16(int32_t group) { return int16_t(HostGroupNumber(group)); }
 // second; the leader-line tool's account of the SDK has the message
 // operation first. The providers' own account holds, the providers being
 // its.
+// The railing's, grade's and plant's account names the pull-down operations
+// AddPullDownMenu (routine 1251), AddPullDownItem (1252) and
+// SetPullDownSelection (1253), and SetGroupValue the routine-41 call with
+// both values made 1-based. The two texts differ; the providers' own text
+// names them InitRoutineA, GroupRoutineA, GroupRoutineB and SetGroupChoice,
+// SetGroupValue being the host's group value as given, and those hold.
 #define YD_DEFINE_MODE_BAR_OPERATIONS(Class)                                                                             \
 void Class::SetGroupValue(int32_t group, uint8_t value) {                                                                \
   JD_SetModeBarGroupValue(gHostCallBack, Group16(group), value);                                                         \

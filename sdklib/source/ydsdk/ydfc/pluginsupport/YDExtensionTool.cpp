@@ -17,6 +17,13 @@ using Math::YDPoint3D;
 // ---------------------------------------------------------------------------
 // The extension.
 
+// The tool definition record comes in the two layouts ToolDefinitionByName
+// and ToolDefinitionByIndex. The railing's, grade's and plant's account of
+// the extension support calls it YDToolDefinition (and the parametric
+// records YDParametricDefinition, YDParameterRow and YDChoiceRow); the two
+// texts differ, and the tool and parametric bases' own text names them
+// ToolDefinitionByName/ByIndex, ParametricDefinitionByName/ByIndex,
+// ParamEntryByName and ChoiceEntryByName, which hold.
 YDExtensionTool::YDExtensionTool(CallBackBlock* callBack, const ToolDefinitionByName& d) : fCallBack(callBack) {
   gHostCallBack = callBack;
   CopyCommon(d.toolType, d.parametricName, d.flags, d.waitMoveDistance, d.constraintFlags, d.barDisplay,
@@ -117,6 +124,10 @@ int32_t YDTool_EventSink::Event(ToolMessage* message) {
   CModeBarProvider modeBar;
   fModeBarProvider = &modeBar;
   int32_t answer = Dispatch(message);
+  // After every event the tool's message text, while not empty. The
+  // railing's, grade's and plant's account has a cursor image text passed
+  // here; the two texts differ, and the tool sink base's own text passes the
+  // message text (the cursor image is answered to action 121), which holds.
   if (!fToolMessage.IsEmpty() && gSDK) gSDK->SetToolMessage(fToolMessage);
   fModeBarProvider = saved;
   return answer;
