@@ -75,10 +75,7 @@ double kx_owning_layer_scale(CallBackBlock* cb, KDObjectHandle o) {
   KDObjectHandle c = o ? kx_find_owning_container(cb, o) : nullptr;
   for (int steps = 0; c && TypeOf(c) == kViewportType && steps < kMostViewports; ++steps)
     c = kx_find_owning_container(cb, c);
-  if (TypeOf(c) != kLayerType) return 1.0;
-  double scale = 0;
-  if (gSDK) gSDK->GetLayerScale(c, scale);
-  return Positive(scale);
+  return kx_layer_scale(cb, c);
 }
 double kx_layer_scale_of(CallBackBlock* cb, KDObjectHandle o) { return kx_drawing_scale(cb, o); }
 double kx_layer_scale(CallBackBlock*, KDObjectHandle layer) {
