@@ -32,8 +32,8 @@ void kx_get_string_or_empty_ids(CallBackBlock* doc, TXString& out, int16_t list,
 // The numbered form the settings-file lists are read with: the not-found
 // text for a missing entry, the empty text for the end marker. The railing's,
 // grade's and plant's account of the common services gives
-// kx_get_string_nr_found (and kx_get_string_ids_or_empty) an empty text for a
-// missing entry; the two texts differ, and the string-resource routines
+// kx_get_string_nr_found (and kx_get_string_ids_or_empty, which is
+// kx_get_string_or_empty_ids above) an empty text for a missing entry; the two texts differ, and the string-resource routines
 // define these forms with the not-found text, so that holds here. Where a
 // caller needs a missing entry to read empty, kx_get_settings_file_name is
 // the routine.

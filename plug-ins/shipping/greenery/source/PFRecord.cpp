@@ -58,7 +58,8 @@ void pflanzen_3d_fr::clear() {
 }
 
 // The class attribute's adoption of the active class (the KX class
-// attribute's take_active_from): in active-class mode it takes the other's
+// attribute's take_active_from, which the plant's account of the KX
+// attributes calls klassenkram14::adopt): in active-class mode it takes the other's
 // kind and name; the mode is left either way.
 void pflanzen_3d_fr::adopt_class(const klassenkram14& active) { kk.take_active_from(&active); }
 

@@ -47,7 +47,8 @@ int16_t Group16(int32_t group) { return int16_t(HostGroupNumber(group)); }
 // SetPullDownSelection (1253), and SetGroupValue the routine-41 call with
 // both values made 1-based. The two texts differ; the providers' own text
 // names them InitRoutineA, GroupRoutineA, GroupRoutineB and SetGroupChoice,
-// SetGroupValue being the host's group value as given, and those hold.
+// SetGroupValue passing the value as given (the group made 1-based), and
+// those hold.
 #define YD_DEFINE_MODE_BAR_OPERATIONS(Class)                                                                             \
 void Class::SetGroupValue(int32_t group, uint8_t value) {                                                                \
   JD_SetModeBarGroupValue(gHostCallBack, Group16(group), value);                                                         \
