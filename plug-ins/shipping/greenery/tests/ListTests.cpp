@@ -334,6 +334,16 @@ TEST_F(ListTest, UpdateWritesTheListsFileAndReadGivesThemBack) {
   EXPECT_EQ(bar, (std::vector<std::string>{"Birch 8 m", "Maple 5 m", "Rose 1 m", "Rose 2 m"}));
 }
 
+// Where the KX list of settings-file names has no entry for the plant lists
+// (here the KX lists are not there at all), no file is looked for: reading
+// is plant error 8.
+TEST_F(ListTest, NoListsFileNameIsPlantErrorEight) {
+  UseStringLists({});
+  pflanzen_3d_fr context;
+  pflanze_3d_fr_lists l;
+  EXPECT_TRUE(context.read_lists(l).is_error(int32_t(kPFAlertList), 8));
+}
+
 // The plant lists file is outside input: one with a line beyond the KX
 // reader's bound is refused as a failed read, and no list is filled.
 TEST_F(ListTest, AListsFileWithAnOverlongLineIsRefused) {

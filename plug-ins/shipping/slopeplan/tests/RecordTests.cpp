@@ -9,6 +9,7 @@
 #include "ISDK.h"
 #include "ydhost/Document.h"
 #include "ydhost/Files.h"
+#include "ydhost/Resources.h"
 #include "HostRoutines.h"
 #include "kx/kxvaluetable.h"
 
@@ -312,6 +313,20 @@ TEST_F(RecordTest, TheGlobalsSwitchReadsTheUsersFolderAloneAndOtherwiseSearches)
 
 // Without memory for the value table the settings files are neither read
 // nor written: grade error 2, the record read at its defaults.
+// Where the KX list of settings-file names has no entry for the grade's
+// files (here the host has no resources at all), no file is looked for:
+// reading and writing the defaults and the globals are grade error 8.
+TEST_F(RecordTest, NoSettingsFileNameIsGradeError8) {
+  ydhost::Resources() = ydhost::ResourceStore((std::filesystem::temp_directory_path() / "slopeplan-no-resources").string());
+  hoehenpunkte r;
+  kxerror e;
+  for (const kxerror& got : {grade_settings_read(r, e, gHostCallBack, true), grade_settings_write(r, e, gHostCallBack),
+                             grade_globals_read(r, e, gHostCallBack, true), grade_globals_write(r, gHostCallBack)}) {
+    EXPECT_TRUE(grade_is_grade_error(got));
+    EXPECT_EQ(got.get_index(), 8);
+  }
+}
+
 TEST_F(RecordTest, WithoutMemoryForTheTableTheSettingsFilesGiveError2) {
   if (!ydtest::FailingAllocations::kAvailable) GTEST_SKIP() << "the sanitizers' allocator";
   hoehenpunkte a;
