@@ -140,7 +140,8 @@ using kx_yes_no_always_dialog_par = kx_yes_no_always_par;
 
 // Whether a change applies to every selected plug-in object of one kind.
 // Also called kx_multi_selection_question where the railing's, grade's and
-// plant's account speaks of it, with the object's name from list 14561; the
+// plant's account speaks of it (kx_multi_selection_query in the
+// hyperlink's), with the object's name from list 14561; the
 // two texts differ, and the alert routines define it as
 // kx_selection_question naming the object from list 14546 (kPioNames),
 // which holds.

@@ -15,7 +15,10 @@ KDObjectHandle kx_symbol_definition_to_group(CallBackBlock* cb, KDObjectHandle d
 KDObjectHandle kx_object_contents_to_group(CallBackBlock* cb, KDObjectHandle object, bool parametric);
 // The railing's, grade's and plant's account gives kx_symbol_to_group a
 // third, plug-in switch; the two texts differ, and the copy routines define
-// it without one (a symbol, not a plug-in object), which holds.
+// it without one (a symbol, not a plug-in object), which holds. The replace
+// command's account has the copies take the instance's whole transform; the
+// copy routines move the group by the instance's offset only (a turned
+// symbol gives an unturned group), and that holds too.
 KDObjectHandle kx_symbol_to_group(CallBackBlock* cb, KDObjectHandle object);
 KDObjectHandle kx_parametric_to_group(CallBackBlock* cb, KDObjectHandle object, bool computedBounds);
 void kx_delete_locked_members(KDObjectHandle group);

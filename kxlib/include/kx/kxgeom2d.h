@@ -36,8 +36,9 @@ bool kx_points_equal_tol(const WorldPt& p, const WorldPt& q, const double& tol);
 bool kx_points_equal(const WorldPt& p, const WorldPt& q);
 // Absolute differences below 1e-8.
 bool kx_points_equal_2d(const WorldPt& p, const WorldPt& q);
-// x, y and z each within 1e-10. The grade's account has
-// kx_points_equal_1e10 compare the two plan coordinates only; the two texts
+// x, y and z each within 1e-10. The grade's account, and that of the
+// hyperlink, replace, texture and outline modules, have
+// kx_points_equal_1e10 compare the two plan coordinates only; the texts
 // differ, and the plane-geometry routines define it over all three, which
 // holds.
 bool kx_points_equal_1e10(const WorldPt3& p, const WorldPt3& q);

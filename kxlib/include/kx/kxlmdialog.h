@@ -627,6 +627,7 @@ class kx_lm_dlg : public YDFC::YDUI::YDDialog {
   // given back after it, except by hide_item_if_plain and by
   // show_and_enable switching on, which leave it to the host.
   void enable_item(int32_t item, bool enable);
+  // The flag disables: what the hyperlink's account calls set_item_disabled.
   void set_item_enabled(int32_t item, bool disable);
   void disable_item(int32_t item);
   void set_enabled_plain(int32_t item, bool enable);
@@ -662,10 +663,11 @@ class kx_lm_dlg : public YDFC::YDUI::YDDialog {
   void set_item_int(int32_t item, int32_t value, bool select = false);
   // The control's text as a real, without a unit conversion. The grade's
   // account has get_item_real multiply by 25.4 in an inch document, as the
-  // way back of its set_item_millimetres; the two texts differ, and the
-  // dialog's own routines define that pair as set_item_real_in_mode and
-  // get_item_real_in_mode (below), get_item_real converting nothing, which
-  // holds.
+  // way back of its set_item_millimetres, and the hyperlink's has
+  // set_item_real/get_item_real show millimetres in document units; the
+  // texts differ, and the dialog's own routines define that pair as
+  // set_item_real_in_mode and get_item_real_in_mode (below), set_item_real
+  // and get_item_real converting nothing, which holds.
   double get_item_real(int32_t item);
   // The control's value as a real: its text read as get_item_real reads it.
   double get_item_value(int32_t item) { return get_item_real(item); }
@@ -725,8 +727,9 @@ class kx_lm_dlg : public YDFC::YDUI::YDDialog {
   int32_t register_pulldown_default(int32_t item);
   // The table by its name or its number (as decimal text); without an
   // empty-list text the default one. Also called fill_pulldown_from_list
-  // where the grade's account speaks of it; the dialog's own routines name
-  // it register_table_pulldown, which holds.
+  // where the grade's account speaks of it, and register_string_pulldown in
+  // the hyperlink's; the dialog's own routines name it
+  // register_table_pulldown, which holds.
   int32_t register_table_pulldown(int32_t item, const TXString& table, int32_t select, const TXString& emptyText);
   int32_t register_table_pulldown(int32_t item, int32_t table, int32_t select, const TXString& emptyText);
   int32_t register_table_pulldown(int32_t item, int32_t table, int32_t select);
@@ -740,6 +743,8 @@ class kx_lm_dlg : public YDFC::YDUI::YDDialog {
   int32_t register_table_image_pulldown(int32_t item, int32_t table, int32_t select, const TXString& emptyText);
   int32_t register_table_image_pulldown(int32_t item, int32_t table, int32_t select);
   int32_t register_table_image_pulldown(int32_t item, const TXString& table, int32_t select);
+  // Also called fill_registered_pulldown where the hyperlink's account
+  // speaks of it.
   void refill_pulldown(int32_t index, int32_t select = -1);
   void clear_pulldown(int32_t item);
   bool add_pulldown_entry(int32_t item, const kx_list_entry& entry);
@@ -1380,7 +1385,9 @@ class kx_lm_dlg : public YDFC::YDUI::YDDialog {
                             const TXString& p4 = {}, const TXString& p5 = {}, const TXString& p6 = {});
   void set_item_text_by_number(int32_t item, int32_t n);
   void set_item_text_by_key(int32_t item, const TXString& key);
-  // Also called show_unit_text where the grade's account speaks of it.
+  // Also called show_unit_text where the grade's account speaks of it, and
+  // set_length_unit_label in the hyperlink's; the dialog's own routines name
+  // it set_unit_label.
   void set_unit_label(int32_t item);
   bool uses_inch_units() const;
 

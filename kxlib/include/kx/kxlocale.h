@@ -26,8 +26,9 @@ char16_t kx_get_thousands_separator();
 // railing's, grade's and plant's account has kx_begin_undo (call-back, list,
 // index) count the nesting, kx_end_undo count it down and
 // kx_name_undo_event (call-back, text) cut to the host's maximum; the two
-// texts differ, and the locale routines define these without a call-back or
-// a nesting count, names cut to 28, which holds.
+// texts differ (the hyperlink's account asks the same), and the locale
+// routines define these without a call-back or a nesting count, names cut
+// to 28, which holds.
 void kx_begin_undo(int32_t fileCode, int32_t index);
 void kx_begin_undo_nr(const TXString& file, int32_t index);
 void kx_begin_undo_by_name(const TXString& file, const TXString& name);

@@ -170,7 +170,9 @@ kxerror objekt_verknuepfung_mit_datenbank_loesen(CallBackBlock* cb, KDObjectHand
 // this fail, with the log line "!!!!!!Datenbank hat zu viele Felder", when
 // the record has more fields than the list can take. The two texts differ:
 // the record routines define the list as resized to the record's field
-// count, so it always takes them all, and that holds.
+// count, so it always takes them all, and that holds. The hyperlink's
+// account names this get_from_record_format as well, and write_to_record
+// write_flagged_to_object.
 bool db_wert_arr::read_from_record(CallBackBlock* cb, KDObjectHandle record, db_wert_arr* list) {
   if (!list) return false;
   list->set_size(0);
