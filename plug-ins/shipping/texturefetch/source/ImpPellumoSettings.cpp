@@ -32,8 +32,8 @@ kxerror Error(int16_t n) {
 
 bool SettingsFileNamed() {
   TXString name;
-  kx_get_string_nr(gHostCallBack, name, TXString("RUZovededIzedodizu1/Strings/14509 kKXPlugInSettingsFiles.ydstrings"),
-                   kSettingsEntry);
+  kx_get_settings_file_name(gHostCallBack, name,
+                            TXString("RUZovededIzedodizu1/Strings/14509 kKXPlugInSettingsFiles.ydstrings"), kSettingsEntry);
   return !name.IsEmpty();
 }
 

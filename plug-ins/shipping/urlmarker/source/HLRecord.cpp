@@ -694,8 +694,8 @@ bool ReadEditables(parameter_values& v, KDObjectHandle object) {
 kxerror ReadDefaults(button_record& r, bool search) {
   kxerror result;
   TXString name;
-  kx_get_string_nr(gHostCallBack, name, TXString("RUZovededIzedodizu1/Strings/14509 kKXPlugInSettingsFiles.ydstrings"),
-                   73);
+  kx_get_settings_file_name(gHostCallBack, name,
+                            TXString("RUZovededIzedodizu1/Strings/14509 kKXPlugInSettingsFiles.ydstrings"), 73);
   if (name.IsEmpty()) {
     hl_set_alert(result, 8);
     SetDefaults(r);
@@ -720,8 +720,8 @@ kxerror ReadDefaults(button_record& r, bool search) {
 kxerror WriteDefaults(button_record& r) {
   kxerror result;
   TXString name;
-  kx_get_string_nr(gHostCallBack, name, TXString("RUZovededIzedodizu1/Strings/14509 kKXPlugInSettingsFiles.ydstrings"),
-                   73);
+  kx_get_settings_file_name(gHostCallBack, name,
+                            TXString("RUZovededIzedodizu1/Strings/14509 kKXPlugInSettingsFiles.ydstrings"), 73);
   if (name.IsEmpty()) {
     hl_set_alert(result, 8);
     return result;

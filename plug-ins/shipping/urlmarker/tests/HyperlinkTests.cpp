@@ -39,6 +39,7 @@
 #include "ydhost/UI.h"
 #include "ydhost/UIExtra.h"
 #include "ydhost/Providers.h"
+#include "ydhost/Resources.h"
 #include "ydhost/ProvidersWidgets.h"
 #include "ydhost/Choosers.h"
 #include "kx/kxcorebridge.h"
@@ -212,6 +213,16 @@ button_record Filled() {
 }
 
 // ---- the stored form, per version ----
+
+// Where the KX list of settings-file names has no entry for the defaults
+// file (here the host has no resources at all), no file is looked for:
+// reading and writing the defaults are alert 8.
+TEST_F(HyperlinkTest, NoDefaultsFileNameIsAlert8) {
+  ydhost::Resources() = ydhost::ResourceStore((fs::temp_directory_path() / "urlmarker-no-resources").string());
+  button_record d;
+  EXPECT_TRUE(hl_is_alert(ReadDefaults(d, true), 8));
+  EXPECT_TRUE(hl_is_alert(WriteDefaults(d), 8));
+}
 
 TEST_F(HyperlinkTest, StoredFormPerVersion) {
   const button_record defaults = [] {
