@@ -49,7 +49,8 @@ class kx_file_path {
   void append_text(const TXString& text) { m_text += text; }
   // The last component, a final backslash ignored. Also called
   // kx_file_path::get_last_component where the plant's account speaks of it
-  // (the last folder of a folder path); the two texts differ, and the file
+  // (the last folder of a folder path), and kx_file_path::get_name in the
+  // hyperlink's; the two texts differ, and the file
   // path routines define it as get_file_name, which holds.
   bool get_file_name(TXString& out) const;
   void replace_file_name(const TXString& name);

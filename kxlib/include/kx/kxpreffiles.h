@@ -77,7 +77,10 @@ class kx_settings_location {
 // preference-file routines define the service as the free functions below
 // over a kx_file_id (the open handle), a subfolder or list entry in place of
 // the location code, the search switch last, the form without it always
-// searching; that holds, and the three plug-ins use these.
+// searching; that holds, and the three plug-ins use these. The hyperlink's
+// and the texture import's account call the same service kx_settings_file
+// and kx_plugin_settings_file (set the name, open, read or write the table's
+// text, close): that is these routines with ft12's text read and write.
 // Reading.
 kxerror kx_open_pref_file_read(CallBackBlock* cb, int16_t subfolder, const TXString& name, kx_file_id* fid,
                                bool search);

@@ -19,6 +19,9 @@ inline constexpr const char* kKXListEnd = "KXENDE";
 
 // Empty when the entry is missing.
 void kx_load_string(CallBackBlock* doc, TXString& out, const TXString& file, const TXString& key);
+// Also called kx_get_string_by_list where the hyperlink's and the texture
+// import's account speaks of it; the string-resource routines name it
+// kx_load_string_nr.
 void kx_load_string_nr(CallBackBlock* doc, TXString& out, const TXString& file, int16_t index);
 void kx_load_string_ids(CallBackBlock* doc, TXString& out, int16_t list, int32_t index);
 // The not-found text when the entry is missing.

@@ -104,8 +104,8 @@ void NotifyReleased(IYDUnknown* object) {
 
 // The wrapper takes (class, kind, module information, flag) and hands the
 // slot (module information, class, kind, flag). The railing's, grade's and
-// plant's account gives RegisterExtension itself the slot's order; the two
-// texts differ, and the host link's own text defines the wrapper's order,
+// plant's account, and the hyperlink's, give RegisterExtension itself the
+// slot's order; the texts differ, and the host link's own text defines the wrapper's order,
 // which holds.
 int RegisterExtension(const YDIID& classID, const YDIID& kind, void* moduleInfo, bool flag) {
   if (!gYCOMOps || !gYCOMOps->registerExtension) return kYDNoOpsTable;

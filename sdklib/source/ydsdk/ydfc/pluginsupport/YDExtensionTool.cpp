@@ -125,8 +125,8 @@ int32_t YDTool_EventSink::Event(ToolMessage* message) {
   fModeBarProvider = &modeBar;
   int32_t answer = Dispatch(message);
   // After every event the tool's message text, while not empty. The
-  // railing's, grade's and plant's account has a cursor image text passed
-  // here; the two texts differ, and the tool sink base's own text passes the
+  // railing's, grade's and plant's account (and the hyperlink's) has a
+  // cursor image text passed here; the texts differ, and the tool sink base's own text passes the
   // message text (the cursor image is answered to action 121), which holds.
   if (!fToolMessage.IsEmpty() && gSDK) gSDK->SetToolMessage(fToolMessage);
   fModeBarProvider = saved;
