@@ -46,6 +46,25 @@ TEST_F(KXMembersTest, EmptyGroupsAreFoundAndDeletedDepthFirst) {
   EXPECT_FALSE(Exists(hollow));
 }
 
+TEST_F(KXMembersTest, DeletingAGroupTakesItsNestedGroupsAndClearsTheHandle) {
+  ObjectId layer = host.Doc().State().activeLayer;
+  ObjectId group = New(ydhost::kGroupNode, layer);
+  ObjectId nested = New(ydhost::kGroupNode, group);
+  New(ydhost::kLineNode, nested);
+  New(ydhost::kLineNode, group);
+  KDObjectHandle handle = H(group);
+  kx_delete_group(handle);
+  EXPECT_EQ(handle, nullptr);
+  EXPECT_FALSE(Exists(group));
+  EXPECT_FALSE(Exists(nested));
+  // Anything but a group is left alone.
+  ObjectId line = New(ydhost::kLineNode, layer);
+  handle = H(line);
+  kx_delete_group(handle);
+  EXPECT_EQ(handle, H(line));
+  EXPECT_TRUE(Exists(line));
+}
+
 TEST_F(KXMembersTest, DeletingKeepsWhatEachFormKeeps) {
   ObjectId layer = host.Doc().State().activeLayer;
   ObjectId group = New(ydhost::kGroupNode, layer);

@@ -729,6 +729,20 @@ TEST_F(KXStringValuesTest, NumbersSwitchesAndTexts) {
   EXPECT_EQ(Utf8(t), "KXENDE");
 }
 
+TEST_F(KXStringValuesTest, ListFlagsAndNumbers) {
+  CallBackBlock* cb = gHostCallBack;
+  EXPECT_DOUBLE_EQ(kx_get_string_number(cb, 10077, 9, 1, 500), 12.5);  // spaces, comma, comment
+  EXPECT_DOUBLE_EQ(kx_get_string_number(cb, 10077, 2, 0, 10), 2.5);
+  EXPECT_DOUBLE_EQ(kx_get_string_number(cb, 10077, 1, 0, 10), 10);  // held at the maximum
+  EXPECT_DOUBLE_EQ(kx_get_string_number(cb, 10077, 1, 20, 30), 20);  // and at the minimum
+  EXPECT_DOUBLE_EQ(kx_get_string_number(cb, 10077, 4, 1, 500), 1);  // "KXENDE"
+  EXPECT_DOUBLE_EQ(kx_get_string_number(cb, 10077, 3, 1, 500), 1);  // nothing before the "/"
+  EXPECT_TRUE(kx_get_string_flag(cb, 10077, 5));
+  EXPECT_TRUE(kx_get_string_flag(cb, 10077, 6));
+  EXPECT_FALSE(kx_get_string_flag(cb, 10077, 7));
+  EXPECT_FALSE(kx_get_string_flag(cb, 10077, 99));
+}
+
 // Whether an entry was found: a missing entry reads as its not-found text
 // and counts as found; only the end marker is not found, and reads empty;
 // "kxende" is an ordinary text. The three forms agree.

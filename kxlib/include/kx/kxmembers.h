@@ -95,3 +95,8 @@ void kx_swap_object_black_white(KDObjectHandle object);
 void kx_set_preference_258(uint8_t value);
 void kx_set_preference_258_rgb(double red, double green, double blue);
 bool kx_get_host_flag92();
+
+// Group clean-up: for a handle naming a group, the groups nested in it and
+// then the group itself are deleted, and the handle is cleared; anything
+// else is left alone.
+void kx_delete_group(KDObjectHandle& group);

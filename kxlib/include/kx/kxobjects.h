@@ -15,6 +15,8 @@ struct CallBackBlock;
 
 // Regenerates an object; a null handle is ignored.
 void kx_reset_object(CallBackBlock* cb, KDObjectHandle h);
+// Scales an object by the factor in both directions about the centre.
+void kx_scale_object(CallBackBlock* cb, KDObjectHandle h, WorldPt& centre, double scale);
 // A closed polygon with the corners top-left, top-right, bottom-right,
 // bottom-left; regenerated when reset. Not yet in a container.
 KDObjectHandle kx_create_rect_polygon(CallBackBlock* cb, const WorldRect& rect, bool reset);

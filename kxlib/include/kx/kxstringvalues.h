@@ -23,3 +23,11 @@ double kx_string_value_real(CallBackBlock* cb, const TXString& file, const TXStr
 bool kx_string_value_yes_ids(CallBackBlock* cb, int32_t code, int32_t index);
 bool kx_string_value_yes_nr(CallBackBlock* cb, const TXString& file, int32_t index);
 bool kx_string_value_yes(CallBackBlock* cb, const TXString& file, const TXString& name);
+
+// A yes/no switch of a numbered string list: true when the entry's first
+// character is J, Y, j or y.
+bool kx_get_string_flag(CallBackBlock* cb, int32_t list, int32_t index);
+// A real of a numbered string list: the entry up to its first "/", spaces
+// removed and "," read as ".", held within [minimum, maximum]; the minimum
+// when the entry is empty or "KXENDE".
+double kx_get_string_number(CallBackBlock* cb, int32_t list, int32_t index, double minimum, double maximum);

@@ -366,3 +366,11 @@ bool kx_get_host_flag92() {
   uint8_t value = 0;
   return gSDK && gSDK->GetHostVariable(92, &value) && value != 0;
 }
+
+void kx_delete_group(KDObjectHandle& group) {
+  if (!group || TypeOf(group) != kGroup) return;
+  for (KDObjectHandle m : Members(group))
+    if (TypeOf(m) == kGroup) kx_delete_group(m);
+  gSDK->DeleteObject(group, false);
+  group = nullptr;
+}

@@ -34,6 +34,11 @@ WorldPt Pt(double x, double y) {
 
 }  // namespace
 
+void kx_scale_object(CallBackBlock*, KDObjectHandle h, WorldPt& centre, double scale) {
+  if (!h || !gSDK) return;
+  gSDK->ScaleObject(h, centre, scale, scale);
+}
+
 void kx_reset_object(CallBackBlock*, KDObjectHandle h) {
   if (!h || !gSDK) return;
   // A reset can re-enter this module (a plug-in object regenerates), which

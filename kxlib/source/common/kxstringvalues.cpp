@@ -97,3 +97,10 @@ bool kx_string_value_yes_nr(CallBackBlock* cb, const TXString& file, int32_t ind
 bool kx_string_value_yes_ids(CallBackBlock* cb, int32_t code, int32_t index) {
   return kx_string_value_yes_nr(cb, Decimal(code), index);
 }
+
+bool kx_get_string_flag(CallBackBlock* cb, int32_t list, int32_t index) {
+  return kx_string_value_yes_ids(cb, list, index);
+}
+double kx_get_string_number(CallBackBlock* cb, int32_t list, int32_t index, double minimum, double maximum) {
+  return kx_string_value_real_ids(cb, list, index, minimum, maximum);
+}

@@ -22,6 +22,7 @@
 #include "kx/kxlocale.h"
 #include "kx/kxmembers.h"
 #include "kx/kxobjattr14.h"
+#include "kx/kxobjects.h"
 #include "kx/kxobjecttree.h"
 #include "kx/kxvaluetable.h"
 #include "kx/kxparameterstates.h"
@@ -84,7 +85,7 @@ KDObjectHandle AddLabel(KDObjectHandle container, const TXString& label, double 
   WorldPt centre{};
   centre.x = scaleX0;
   centre.y = bottom - 25.4;
-  if (scale != 1.0) gSDK->ScaleObject(text, centre, scale, scale);
+  if (scale != 1.0) kx_scale_object(gHostCallBack, text, centre, scale);
   if (container) gSDK->AddObjectToContainer(text, container);
   return text;
 }
@@ -168,24 +169,12 @@ void AnchorSymbolTexts(KDObjectHandle container) {
     if (TypeOf(m) != 10) gSDK->BindTextToShape(m, reference, at);
 }
 
-namespace {
-// The groups nested in a group, then the group itself.
-void DeleteGroupDeep(KDObjectHandle group) {
-  std::vector<KDObjectHandle> nested;
-  for (KDObjectHandle m = gSDK->GetFirstMemberObject(group); m; m = gSDK->GetNextObject(m))
-    if (TypeOf(m) == 11) nested.push_back(m);
-  for (KDObjectHandle g : nested) DeleteGroupDeep(g);
-  gSDK->DeleteObject(group, false);
-}
-}  // namespace
-
 void TempGroupSet::Clear() { std::memset(this, 0, sizeof *this); }
 
 void TempGroupSet::Free() {
   for (KDObjectHandle& g : groups) {
     if (!g || TypeOf(g) != 11) continue;
-    DeleteGroupDeep(g);
-    g = nullptr;
+    kx_delete_group(g);
   }
 }
 
@@ -372,7 +361,7 @@ kxerror DrawSymbol(button_record& r, pio_erzeugen_par& par, KDObjectHandle objec
       TaggedValueRecord v;
       v.type = kTaggedBool;
       if (JD_GetObjectVariable(gHostCallBack, def, 130, &v) && v.value[0] && scale != 1.0) {
-        gSDK->ScaleObject(group, origin, scale, scale);
+        kx_scale_object(gHostCallBack, group, origin, scale);
         gSDK->ResetObject(group);
       }
       if (KDObjectHandle placeholder = FindLabelText(group)) {
@@ -464,6 +453,9 @@ int32_t Regenerate(regen_state& state, KDObjectHandle object, KDObjectHandle sta
   if (locked) JD_SetObjectLocked(gHostCallBack, object, false);
   kxerror read = ReadFromObject(state.current, object);
   if (read.failed() && read.is_marked() && hl_is_alert(read, 3)) {
+    // The module's list of KX services calls this kx_set_all_parameter_states;
+    // the KX library's name is kx_disable_all_parameters: every field from 1 to
+    // the count of the first parametric record set to false.
     kx_disable_all_parameters(object);
     if (locked) JD_SetObjectLocked(gHostCallBack, object, true);
     return -3;
@@ -498,6 +490,9 @@ int32_t Regenerate(regen_state& state, KDObjectHandle object, KDObjectHandle sta
     settings.scale = LayerScaleFactor(start ? start : object);
     const kxerror drawn = DrawButton(state.current, object, &settings);
     if (drawn.is_ok()) {
+      // The module's list of KX services gives this call as (result, object,
+      // entity); the KX library's own text gives (object, entity) answering the
+      // KX error object. The two texts differ and the library's defines it.
       ifc_create_attach_database_to_object(object, TXString("IfcAnnotation"));
       // The button's symbol travels with the object (a copy into another
       // document finds it there); a QR image has no symbol. A failed copy
@@ -541,7 +536,7 @@ void UpgradeOldRecord(button_record& r, KDObjectHandle object) {
         if (layer) gSDK->GetLayerScale(layer, f);
       }
       WorldPt origin{};
-      gSDK->ScaleObject(symbol, origin, f, f);
+      kx_scale_object(gHostCallBack, symbol, origin, f);
       MarkButtonSymbol(symbol);
     }
   }

@@ -166,6 +166,10 @@ class TBADlg_modern : public kx_lm_dlg {
     m_relative_possible = IsDocumentOnDisk();
     set_item_text(kLabel, m_record.m_label);
     const int16_t f = m_record.m_function;
+    // The module's list of layout-dialog services calls this
+    // register_string_pulldown, and the refill below fill_registered_pulldown;
+    // the layout dialog's own text names them register_table_pulldown and
+    // refill_pulldown. The two texts differ and the dialog's defines them.
     m_function = register_table_pulldown(kFunction, 11013, f - 1);
     select_choice(kFunction, f - 1);
     set_item_bool(kQRFunction, f == kFunctionQRCode);
@@ -289,6 +293,10 @@ class TBADlg_modern : public kx_lm_dlg {
         Options(f, absolute, relative, group);
         m_radio[group] = add_radio_group(absolute, relative,
                                          m_record.m_relative && m_relative_possible ? relative : absolute);
+// The module's list of layout-dialog services has set_item_disabled (true
+// disables) and init_members; the layout dialog's own text has
+// set_item_enabled / enable_item (true enables) and runs the members' set-up
+// in its constructor. The two texts differ and the dialog's defines them.
         enable_item(relative, m_relative_possible);
         RefreshFilePage(f, false);
         break;
@@ -304,6 +312,12 @@ class TBADlg_modern : public kx_lm_dlg {
         break;
       case kFunctionQRCode:
         set_item_text(kQRText, m_record.m_qrcode_text);
+// The module's list of layout-dialog services says set_item_real shows a
+// length in millimetres in document units; the layout dialog's own text
+// converts no unit. The two texts differ and the dialog's defines it: the
+// width is shown in millimetres, with the unit text of the dialog's list
+// (its list's set_length_unit_label is the dialog's set_unit_label, not
+// needed for a fixed unit).
         set_item_real(kQRWidth, m_record.m_qrcode_box_width_mm, false, 1);
         set_item_text(kQRUnit, ListText(12004, 4));
         RefreshPreview();
@@ -722,6 +736,9 @@ bool EditObjects(CallBackBlock* doc, KDObjectHandle object, button_record* buffe
     hl_show_error(holder->error);
     holder->shown = true;
   }
+// The module's list of KX services calls this kx_multi_selection_query;
+// the KX library's own text names it kx_selection_question. The two texts
+// differ and the library's defines it.
   kx_selection_question question;
   question.reset();
   question.set_kx_object_id(24);

@@ -19,6 +19,7 @@
 #include "kx/kxpio.h"
 #include "kx/kxfilepath.h"
 #include "kx/kxstringfiles.h"
+#include "kx/kxstringvalues.h"
 #include "kx/kxtipdialog.h"
 #include "kx/kxutilities.h"
 #include "ydfc/objects/YDObject.h"
@@ -410,9 +411,7 @@ class CTool_EventSink : public YDTool_EventSink {
     if (newSymbol) RefreshChosenSymbol(fWork->a, true);
   }
   void HelpTexts() {
-    TXString flag = ListText(11111, 1);
-    const bool yes = !flag.IsEmpty() && (flag[0] == u'J' || flag[0] == u'Y' || flag[0] == u'j' || flag[0] == u'y');
-    if (!yes) {
+    if (!kx_get_string_flag(gHostCallBack, 11111, 1)) {
       gSDK->SetToolHelpText(TXString(), TXString());
       return;
     }
@@ -434,14 +433,14 @@ class CTool_EventSink : public YDTool_EventSink {
     // Only the two free texts, the address and the QR-code text, are cut.
     if (f == kFunctionWebPage || f == kFunctionQRCode) target = ShortenedTarget(target, label.GetLength());
     // KX message formatting: the module's callers' list calls it
-    // kx_format_message, the KX library's own account names it
-    // kx_insert_params (the same marker rule); the library's name holds.
+    // kx_format_message, the KX library's own text names it
+    // kx_insert_params; the two texts differ and the library's defines it,
+    // so its marker rule holds: it also replaces "^:" and "^;" (parameters
+    // 10 and 11), which the callers' list would copy.
     kx_insert_params(label, target);
     label.Insert(0, TXString(" "));
     TXString description;
-    TXString second = ListText(11112, 1);
-    if (!second.IsEmpty() && (second[0] == u'J' || second[0] == u'Y' || second[0] == u'j' || second[0] == u'y'))
-      description = ListText(11001, 10);
+    if (kx_get_string_flag(gHostCallBack, 11112, 1)) description = ListText(11001, 10);
     gSDK->SetToolHelpText(label, description);
   }
 

@@ -16,6 +16,7 @@
 #include "kx/kxpreffiles.h"
 #include "kx/kxrecords.h"
 #include "kx/kxstringfiles.h"
+#include "kx/kxstringvalues.h"
 #include "kx/kxvaluetable.h"
 #include "kx/kxfilepath.h"
 #include "kx/kxpiotable.h"
@@ -64,9 +65,7 @@ void SetDefaults(button_record& r) {
   r.m_label = ListText(11016, 1);
   r.m_url = ListText(12006, 1);
   r.m_qrcode_text = ListText(12006, 1);
-  const TXString width = ListText(11016, 2);
-  double w = width.IsEmpty() ? 1.0 : std::strtod(width.GetStdString().c_str(), nullptr);
-  r.m_qrcode_box_width_mm = w < 1.0 ? 1.0 : w > 500.0 ? 500.0 : w;
+  r.m_qrcode_box_width_mm = kx_get_string_number(gHostCallBack, 11016, 2, 1.0, 500.0);
 }
 
 void LoadDefaults(button_record& r) {
@@ -604,6 +603,9 @@ constexpr int16_t kParameterValueCount = 9;
 // that the palette and the record compare the same texts.
 TXString Choice(int32_t parameter, int16_t i) {
   TXString text;
+  // The module's list of KX services calls this kx_get_popup_choice_text; the
+  // KX library's own text names it kx_choice_text_by_name. The two texts
+  // differ and the library's defines it, so its name holds.
   kx_choice_text_by_name(TXString("urlmarker"), parameter, i, text);
   return text;
 }
@@ -675,6 +677,12 @@ bool WriteParameters(const parameter_values& v, KDObjectHandle object) {
   for (int16_t i = 0; i < kParameterValueCount; ++i) list.set_item_flag(i, true);
   for (int16_t i = 0; i < 7; ++i) list.set_text(i, v.texts[i]);
   list.set_bool(7, v.flag);
+  // The module's list of KX services names this write
+  // db_wert_arr::write_flagged_to_object and the read below
+  // db_wert_arr::get_from_record_format; the KX library's own text names
+  // them db_wert_arr::write_to_record and db_wert_arr::read_from_record (only
+  // the changed, active fields are written). The two texts differ and the
+  // library's defines them.
   db_wert_arr::write_to_record(gHostCallBack, record, &list);
   return true;
 }

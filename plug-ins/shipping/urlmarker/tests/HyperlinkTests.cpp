@@ -33,6 +33,7 @@
 #include "ydhost/Document.h"
 #include "ydhost/Extensions.h"
 #include "ydhost/Faults.h"
+#include "ydhost/Files.h"
 #include "ydhost/Host.h"
 #include "ydhost/Hyperlinks.h"
 #include "ydhost/Session.h"
@@ -295,6 +296,34 @@ TEST_F(HyperlinkTest, StoredFormPerVersion) {
   EXPECT_TRUE(hl_is_alert(ReadFromObject(none, nullptr), 5));
   // Writing has no object test of its own: storing the tag fails.
   EXPECT_TRUE(WriteToObject(none, nullptr, true).failed());
+}
+
+// The factory QR width is the number of its resource entry as the KX string
+// numbers read it: spaces dropped, "," as ".", cut at "/", within 1 to 500.
+TEST_F(HyperlinkTest, FactoryQrWidthReadsTheEntryAsANumber) {
+  const fs::path file = fs::path(YD_RESOURCE_DIR) / "urlmarker" / "Strings" / "11016 Button Defaults.ydstrings";
+  std::string original;
+  {
+    std::ifstream in(file, std::ios::binary);
+    original.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  ASSERT_FALSE(original.empty());
+  struct Restore {
+    fs::path f;
+    std::string bytes;
+    ~Restore() {
+      std::ofstream(f, std::ios::binary) << bytes;
+      ydhost::NoteFolderChange();
+    }
+  } restore{file, original};
+  const std::pair<const char*, double> rows[] = {{" 4 2,5 / mm", 42.5}, {"0,5", 1.0}, {"900", 500.0}, {"", 1.0}};
+  for (const auto& [entry, width] : rows) {
+    std::ofstream(file, std::ios::binary) << "\"1\" = \"Link\";\n\"2\" = \"" << entry << "\";\n";
+    ydhost::NoteFolderChange();
+    button_record r;
+    SetDefaults(r);
+    EXPECT_DOUBLE_EQ(r.m_qrcode_box_width_mm, width) << entry;
+  }
 }
 
 TEST_F(HyperlinkTest, SheetLayerOfOldRecordsByLayerName) {
