@@ -11,6 +11,7 @@
 #include "ObjectUpdateSupport.h"
 #include "datamark/data/ObjDatamark.h"
 #include "datamark/interfaces/DatamarkUpdateSupport.h"
+#include "datamark/tool/ExtToolDatamark.h"
 #include "ydfc/objects/YDParametricObj.h"
 #include "ydfc/objects/YDRecordObj.h"
 #include "ydfc/objects/YDTextBlockObj.h"
@@ -406,6 +407,27 @@ TEST_F(UpdateSupportTest, AToolStartedFromATagStyleMakesItTheDefaultStyleOfNewTa
   ASSERT_TRUE(gSDK->GetPluginDefaultStyle(TXString("Data Tag"), index));
   EXPECT_EQ(index, gSDK->GetObjectInternalIndex(style));
   Session("tool-end");
+}
+
+// A style change while the tool runs makes the tool gather its eligible
+// objects again; without a running tool nothing is marked.
+TEST_F(UpdateSupportTest, AStyleChangeTellsARunningToolItsStyleChanged) {
+  KDObjectHandle inStyle = Tag("styletag", 9000);
+  Session("plugin-style \"Data Tag\" \"Room Tags\" styletag");
+  KDObjectHandle style = gSDK->GetParentObject(inStyle);
+  ASSERT_NE(style, nullptr);
+  Datamark::Interfaces::CDatamarkUpdateSupport support;
+  auto& state = Datamark::ToolModuleState::Get();
+  const bool wasActive = state.active;
+  TXString tool;
+  for (const bool active : {false, true}) {
+    state.active = active;
+    state.styleChanged = false;
+    ASSERT_TRUE(support.PrepareToolForStyle(style, tool));
+    EXPECT_EQ(state.styleChanged, active);
+  }
+  state.active = wasActive;
+  state.styleChanged = false;
 }
 
 }  // namespace

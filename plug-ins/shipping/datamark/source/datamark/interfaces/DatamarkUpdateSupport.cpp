@@ -51,11 +51,17 @@ void RemoveMarker(KDObjectHandle tag, uint32_t code) {
 
 KDObjectHandle TaggedObjectOf(KDObjectHandle tag) { return CObjDatamark(tag).GetAssociatedObject(nullptr, false, true); }
 
+// A style changed: an active tool gathers its eligible objects again for it.
+void NoteStyleChanged() {
+  if (CToolDatamark_EventSink::IsToolActive()) CToolDatamark_EventSink::InvalidateStyle();
+}
+
 // A style's definition regenerated after its layout changed; the host is
 // told its resource changed.
 void RegenerateStyle(KDObjectHandle style) {
   YDObject::ResetObject(style);
   gSDK->TouchResourceIndex(gSDK->GetObjectInternalIndex(style));
+  NoteStyleChanged();
 }
 
 int32_t DefaultStyleIndex() {
@@ -305,6 +311,7 @@ bool CDatamarkUpdateSupport::PrepareToolForStyle(void* resource, TXString& toolN
   if (!style || !Utilities::IsDatamarkStyle(style)) return false;
   Utilities::CopyByStyleValuesToDefaults(nullptr, style);
   gSDK->SetPluginDefaultStyle(TXString(Data::kDatamarkName), gSDK->GetObjectInternalIndex(style));
+  NoteStyleChanged();
   toolName = TXString("Data Tag Tool");
   return true;
 }
