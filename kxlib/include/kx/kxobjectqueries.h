@@ -14,6 +14,9 @@ inline constexpr int32_t kKXCurrentToolPoint = 1508333;
 
 // The four corners of a four-cornered object (type 3); zeros and false
 // otherwise.
+// The outline's list of KX services gives it a leading KX context; the KX
+// library's own text takes none. The two texts differ and the library's
+// defines it.
 bool kx_get_object_corners(KDObjectHandle object, WorldPt* corners);
 // Corners (type 3, capacity at least 4), polygon vertices (type 5, up to the
 // capacity) or the locus position (type 17), also in the user frame; the

@@ -190,3 +190,5 @@ class kx_record_format_list {
 // target lacks), first removing the target's records when replace is set;
 // false for a null handle.
 bool kx_copy_attached_records(CallBackBlock* cb, KDObjectHandle source, KDObjectHandle target, bool replace);
+// The same through the module's host call-back: (source, target, replace).
+bool kx_copy_attached_records(KDObjectHandle source, KDObjectHandle target, bool replace);

@@ -583,8 +583,8 @@ kxerror objekt_an_punkt_zerschneiden(KDObjectHandle h, const WorldPt& x, KDObjec
     kxerror e1, e2;
     o1 = polylinie_erzeugen_von_bis(*k, -1, none, index, y, e1);
     o2 = polylinie_erzeugen_von_bis(*k, index, y, -1, none, e2);
-    if (o1 && f1) kx_copy_attached_records(cb, h, o1, false);
-    if (o2 && f2) kx_copy_attached_records(cb, h, o2, false);
+    if (o1 && f1) kx_copy_attached_records(h, o1, false);
+    if (o2 && f2) kx_copy_attached_records(h, o2, false);
     if (!o1 && result.is_ok()) result = e1;
     if (!o2 && result.is_ok()) result = e2;
   }

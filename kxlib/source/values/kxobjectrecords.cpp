@@ -488,3 +488,7 @@ bool kx_copy_attached_records(CallBackBlock* cb, KDObjectHandle source, KDObject
   }
   return ok;
 }
+
+bool kx_copy_attached_records(KDObjectHandle source, KDObjectHandle target, bool replace) {
+  return kx_copy_attached_records(gHostCallBack, source, target, replace);
+}

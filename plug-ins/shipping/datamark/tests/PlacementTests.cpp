@@ -300,6 +300,15 @@ TEST_F(PlacementTest, InAViewportsAnnotationsItsScaleApplies) {
   EXPECT_TRUE(GetCrossViewportSheetMatrix(note, room).IsIdentity());
   ExpectPoint(GetCrossViewportSheetMatrix(room, note).TransformPoint(YDPoint3D(100, 50, 0)), 100, 50,
               "model to the annotations");
+  // The tag's two view transforms: the viewport's view and sheet matrices
+  // from the model into its annotations, the identity otherwise.
+  YDFC::Math::YDTransformMatrix first, second;
+  GetTagViewTransforms(room, note, first, second);
+  EXPECT_EQ(first, GetViewportViewMatrix(vp));
+  EXPECT_EQ(second, GetViewportSheetMatrix(vp));
+  GetTagViewTransforms(Labelled("other"), note, first, second);
+  EXPECT_TRUE(first.IsIdentity());
+  EXPECT_TRUE(second.IsIdentity());
 }
 
 TEST_F(PlacementTest, APlaneIsHorizontalWithinItsTolerance) {

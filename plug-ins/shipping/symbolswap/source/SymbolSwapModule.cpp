@@ -27,6 +27,10 @@ class Durch_Sym_ers_Globals_Menu : public YDMenu_EventSink {
       : YDMenu_EventSink(owner), m_settings(new (std::nothrow) durch_sym_ers_settings) {}
   ~Durch_Sym_ers_Globals_Menu() override { delete m_settings; }
   void DoInterface() override {
+    // The module's list of KX services gives kx_begin_undo as (call-back,
+    // list, index) and has it count the nesting; the KX library's own text
+    // gives (list, index), with no call-back and no count. The two texts
+    // differ and the library's defines it.
     kx_begin_undo(kUndoList, 1);
     if (m_settings) durch_sym_ers_run(*m_settings, gHostCallBack);
     gSDK->EndUndoEvent();

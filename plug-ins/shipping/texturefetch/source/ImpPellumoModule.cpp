@@ -44,6 +44,10 @@ class TImpPellumoGlobals_Menu : public YDMenu_EventSink {
       : YDMenu_EventSink(owner), m_marker(new (std::nothrow) char(0)) {}
   ~TImpPellumoGlobals_Menu() override { delete m_marker; }
   void DoInterface() override {
+    // The module's list of KX services gives kx_begin_undo as (call-back,
+    // list, index) and has it count the nesting; the KX library's own text
+    // gives (list, index), with no call-back and no count. The two texts
+    // differ and the library's defines it.
     kx_begin_undo(kUndoList, 1);
     if (m_marker) {
       DeleteDownloadFolder();

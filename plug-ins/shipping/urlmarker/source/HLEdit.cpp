@@ -3,6 +3,7 @@
 #include "HLEdit.h"
 
 #include "HLDraw.h"
+#include "kx/kxnames.h"
 #include "kx/kxhostvars.h"
 #include "HostRoutines.h"
 #include "ISDK.h"
@@ -479,7 +480,11 @@ class TBADlg_modern : public kx_lm_dlg {
   // the label placeholder at its origin, marked as the module's.
   void NewButtonSymbol() {
     TXString proposal = AlertText(43);
-    YDFC::YDObjects::YDObject::MakeUniqueObjectName(proposal);
+    // The module's list of KX services gives kx_make_unique_name as
+    // (document, in/out name); the KX library's own text takes the name
+    // alone and makes it unique in the active document. The two texts
+    // differ and the library's defines it.
+    kx_make_unique_name(proposal);
     TXString name = proposal;
     for (;;) {
       if (!kx_text_entry_dialog(gHostCallBack, AlertText(41), AlertText(42), name,
@@ -488,7 +493,7 @@ class TBADlg_modern : public kx_lm_dlg {
       if (name.IsEmpty()) {
         gSDK->ShowAlert(AlertText(44), TXString(), false, TXString(), TXString(), TXString());
         name = AlertText(43);
-        YDFC::YDObjects::YDObject::MakeUniqueObjectName(name);
+        kx_make_unique_name(name);
         continue;
       }
       if (gSDK->GetNamedObject(name)) {

@@ -41,6 +41,10 @@ class CAssociatedObj {
 KDObjectHandle ChooseTaggedObject(KDObjectHandle a, KDObjectHandle b);
 // The host's answer whether objects of h's type can carry a tag.
 bool CanObjectBeTagged(KDObjectHandle h);
+// Its callers' list of data tag services names this IsTaggableObject and has it ask
+// ISDK::GetObjectTypeFlags; the data tag's own text names it CanObjectBeTagged and has it ask
+// ISDK::GetObjectTypeCapability (one host slot, 2023, under two names). The two texts differ and
+// the data tag's defines it.
 // The same test under the name the tag's checks give it.
 inline bool IsTaggableObject(KDObjectHandle h) { return CanObjectBeTagged(h); }
 

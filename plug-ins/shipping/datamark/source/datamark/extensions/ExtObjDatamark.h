@@ -86,9 +86,13 @@ class CObjDatamark_EventSink : public YDFC::ExtensionSupport::YDParametric_Event
   std::map<int32_t, int32_t> fCommands;
 };
 
+// Its callers' list of data tag services names this EditTagData; the data tag's own text names it
+// EditDatamarkData. The two texts differ and the data tag's defines it.
 // The edit-tag-data dialog over the tag; true when the user confirmed it.
 // A tag without data to edit gets an alert and no dialog.
 bool EditDatamarkData(KDObjectHandle tag);
+// Its callers' list of data tag services names this EditTag; the data tag's own text names it
+// EditDatamark. The two texts differ and the data tag's defines it.
 // Editing a tag: its data or its layout, as the remembered choice says or
 // the user chooses (always when forceChoose). The data are edited inside an
 // undo event of their own unless the caller holds one; a cancelled dialog

@@ -34,12 +34,17 @@ class CFunctionRequest {
 
 using CodeChoices = std::vector<std::pair<TXString, TXString>>;
 
+// Its callers' list of data tag services names this ClassifyTagField; the data tag's own text names
+// it ClassifyFunctionCode, with the lists GetObjectFunctionChoices and GetGeneralFunctionChoices.
+// The two texts differ and the data tag's defines it.
 CFunctionRequest ClassifyFunctionCode(const TXString& text);
 bool EvaluateFunction(CFunctionRequest& request, KDObjectHandle tagObject, KDObjectHandle taggedObject,
                       CFormulaValue& out);
 
 CodeChoices GetObjectFunctionChoices(bool withCode);
 CodeChoices GetGeneralFunctionChoices();
+// Its callers' list of data tag services names this GetObjectFunctionDisplayText; the data tag's
+// own text names it GetObjectFunctionName. The two texts differ and the data tag's defines it.
 TXString GetObjectFunctionName(const TXString& code);
 TXString GetGeneralFunctionName(const TXString& code);
 TXString GetIncrementingValueName(const TXString& text);

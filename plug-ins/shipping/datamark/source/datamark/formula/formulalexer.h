@@ -109,6 +109,9 @@ using ElementList = std::vector<CFormulaElement>;
 // Every "#" of a text removed.
 TXString WithoutHash(const TXString& text);
 
+// Its callers' list of data tag services names this FormulaLexer, and the lexer with its token
+// lists ParsedFormula; the data tag's own text names it CFormulaLexer. The two texts differ and the
+// data tag's defines it.
 class CFormulaLexer {
  public:
   explicit CFormulaLexer(const TXString& definition) : fText(definition) {}

@@ -24,6 +24,9 @@ using ItemList = std::vector<CFormulaItem>;
 // when it has none.
 using TaggedObjectFinder = KDObjectHandle (*)(KDObjectHandle tag);
 
+// Its callers' list of data tag services names this FormulaEvaluator (tag, parsed formula) with
+// FormulaEvaluator::Evaluate; the data tag's own text names it CFormulaParser (lexer, tag) with
+// GetText. The two texts differ and the data tag's defines it.
 class CFormulaParser {
  public:
   CFormulaParser(const CFormulaLexer& lexer, KDObjectHandle tag);

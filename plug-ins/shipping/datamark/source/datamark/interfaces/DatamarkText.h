@@ -44,6 +44,10 @@ class CDatamarkText {
   std::vector<TXString> GetChoices() const { return fChoices; }
   void SetChoices(const std::vector<TXString>& choices) { fChoices = choices; }
 
+  // Its callers' list of data tag services names this HasIncrementingValue, true when the link is
+  // enabled and its formula holds "#INC_"; the data tag's own text names it HasIncrementingValue
+  // too, and also asks that the field be calculated. The two texts differ and the data tag's
+  // defines it, so a field that is not calculated has no incrementing value.
   bool HasIncrementingValue() const;
 
  private:

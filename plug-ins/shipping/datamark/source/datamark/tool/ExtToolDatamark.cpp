@@ -321,6 +321,9 @@ void CToolDatamark_EventSink::RefreshEligibleObjects(bool silent) {
           for (const TXString& set : fTagData.ifcPropertySets)
             add(Utilities::GetIfcPropertySetDisplayName(table, entity, set));
         } else {
+          // Its callers' list of data tag services names this GetIFCEntityDisplayText; the data
+          // tag's own text names it GetIfcEntityDisplayName, and GetIfcPropertySetDisplayName for a
+          // property set. The two texts differ and the data tag's defines it.
           add(Utilities::GetIfcEntityDisplayName(table, entity));
         }
       } else if (!fTagData.recordFormats.empty()) {

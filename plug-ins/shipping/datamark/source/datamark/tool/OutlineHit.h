@@ -46,6 +46,9 @@ void DrawObjectOutline(const std::vector<YDFC::Math::YDPoint3D>& points);
 // or when none is under the cursor.
 KDObjectHandle PickObjectUnderCursor(const std::vector<KDObjectHandle>& candidates,
                                      const Data::CTagData& criteria, KDObjectHandle previous);
+// Its callers' list of data tag services names this CollectEligibleObjects; the data tag's own text
+// names it CollectTaggableObjects, with the scope given as flags. The two texts differ and the data
+// tag's defines it.
 // Runs one taggable-object collection for the criteria and style index with
 // the region test (the view's), the flags (the scope with or without
 // eCheckStyle) and the list, to which it adds. Answers whether it

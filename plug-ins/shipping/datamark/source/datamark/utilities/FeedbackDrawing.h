@@ -23,10 +23,15 @@ struct CMemberOutline {
 using CMemberOutlines = std::vector<CMemberOutline>;
 
 void ClearFeedbackObjects();
+// Its callers' list of data tag services names this DrawLeaderFeedback; the data tag's own text
+// names it DrawFeedbackLine. The two texts differ and the data tag's defines it.
 // Nothing is drawn for a line of zero length or an empty polygon; their
 // index counters then stay where they are.
 void DrawFeedbackLine(KDObjectHandle object, const YDFC::Math::YDPoint3D& start, const YDFC::Math::YDPoint3D& end,
                       const YDFC::YDObjects::YDObjectAttr& attributes);
+// Its callers' list of data tag services names this DrawPolygonFeedback; the data tag's own text
+// names it DrawFeedbackPolygon2D and DrawFeedbackPolygon3D. The two texts differ and the data tag's
+// defines it.
 // The polygon in the object's plane coordinates.
 void DrawFeedbackPolygon2D(KDObjectHandle object, const YDFC::Math::YDPolygon2D& polygon,
                            const YDFC::YDObjects::YDObjectAttr& attributes);
@@ -36,6 +41,8 @@ void DrawFeedbackPolygon3D(KDObjectHandle object, const YDFC::Math::YDPolygon3D&
 // Texts give their boxes, nested groups their members, every other member
 // the flattened outline of its polyline form; loci are skipped.
 void CollectGroupOutlines(KDObjectHandle group, CMemberOutlines& outlines);
+// Its callers' list of data tag services names this DrawBodyFeedback; the data tag's own text names
+// it DrawTagLayoutFeedback. The two texts differ and the data tag's defines it.
 // The outlines of the tag's drawn body, mirrored in the tag's x by mirrorX
 // and placed by the matrix; the reference point is added before the matrix
 // (addReferenceFirst) or after it.

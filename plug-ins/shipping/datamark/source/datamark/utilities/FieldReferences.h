@@ -42,6 +42,9 @@ TXString GetCommonIfcEntity(const CFieldReferences& refs);
 bool HasIncompatibleReferences(const CFieldReferences& refs);
 // The alert text listing the contradicting names ("%s" of the format).
 TXString IncompatibleReferencesText(const CFieldReferences& refs, const TXString& format);
+// Its callers' list of data tag services names this CTagData::ShowManyObjectTypesAlert; the data
+// tag's own text names it ShowIncompatibleReferences (references, format), a free function. The two
+// texts differ and the data tag's defines it.
 void ShowIncompatibleReferences(const CFieldReferences& refs, const TXString& format);
 TXString StripIfcEntityDecoration(const TXString& text);
 bool GetIfcEntityName(KDObjectHandle object, TXString& out, bool& outSecondSource);

@@ -65,6 +65,8 @@ RelationCheck CheckRelationTarget(KDObjectHandle tag, KDObjectHandle taggedObjec
 // The element grouping's question: the relation is attached when it holds.
 bool AcceptsRelationTarget(KDObjectHandle tag, KDObjectHandle taggedObject, const Formula::TokenList& target);
 
+// Its callers' list of data tag services names this PrepareFormulaReferences; the data tag's own
+// text names it WriteRelationValues. The two texts differ and the data tag's defines it.
 // Writes the value of every related reference of the definition; changed
 // is set when the tagged object took one of them.
 void WriteRelationValues(KDObjectHandle tag, const TXString& definition, bool& changed);

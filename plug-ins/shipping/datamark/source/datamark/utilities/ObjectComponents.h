@@ -45,6 +45,8 @@ void CollectIfcNames(KDObjectHandle object, NameMap& entities, NameMap& property
 void TakeAttachedRecords(KDObjectHandle object, NameSet& wanted, int32_t& count);
 void TakeMembersAttachedRecords(KDObjectHandle object, NameSet& wanted, int32_t& count);
 
+// Its callers' list of data tag services names this IFCCatalogue; the data tag's own text names it
+// IfcNameTable, loaded by LoadIfcNameTable. The two texts differ and the data tag's defines it.
 void LoadIfcNameTable(IfcNameTable& table);
 TXString GetIfcEntityDisplayName(const IfcNameTable& table, const TXString& entity);
 TXString GetIfcPropertySetDisplayName(const IfcNameTable& table, const TXString& entity, const TXString& propertySet);

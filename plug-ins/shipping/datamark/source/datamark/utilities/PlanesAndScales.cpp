@@ -225,8 +225,15 @@ void GetCrossViewportViewMatrix(KDObjectHandle a, KDObjectHandle b, YDTransformM
   out = viewport && !GetAnnotationViewport(a) ? GetViewportViewMatrix(viewport) : YDTransformMatrix();
 }
 
+void GetTagViewTransforms(KDObjectHandle a, KDObjectHandle b, YDTransformMatrix& first, YDTransformMatrix& second) {
+  GetCrossViewportViewMatrix(a, b, first);
+  GetCrossViewportSheetMatrix(a, b, second);
+}
+
 YDTransformMatrix GetTagViewTransforms(KDObjectHandle a, KDObjectHandle b) {
-  return GetCrossViewportViewMatrix(a, b) * GetCrossViewportSheetMatrix(a, b);
+  YDTransformMatrix first, second;
+  GetTagViewTransforms(a, b, first, second);
+  return first * second;
 }
 
 bool UsesWallStartPoint(KDObjectHandle tag, bool planarToo) {

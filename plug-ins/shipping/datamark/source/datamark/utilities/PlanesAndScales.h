@@ -17,6 +17,8 @@ namespace Datamark::Utilities {
 // `TPlanarRefID` under another name, so the two always stay one type.
 using PlanarRefID = TPlanarRefID;
 
+// Its callers' list of data tag services names this GetAnnotatedViewport; the data tag's own text
+// names it GetAnnotationViewport. The two texts differ and the data tag's defines it.
 // The viewport whose annotations hold the object (the current container's
 // when the handle is null); null when there is none.
 KDObjectHandle GetAnnotationViewport(KDObjectHandle object);
@@ -24,6 +26,8 @@ bool IsViewportAnnotationGroup(KDObjectHandle object);
 // The layer above the object (never the object itself); null when none.
 KDObjectHandle GetEnclosingLayer(KDObjectHandle object);
 bool IsSelectedOrInSelected(KDObjectHandle object);
+// Its callers' list of data tag services names this GetAnnotationScale; the data tag's own text
+// names it GetActiveScale. The two texts differ and the data tag's defines it.
 // The scale where new objects go; 1 by default.
 double GetActiveScale();
 // The drawing scale where the object sits: the annotated viewport's scale
@@ -40,6 +44,8 @@ YDFC::Math::YDPoint3D GetClickedPoint(int16_t index);
 
 void ConvertPlanePoint(YDFC::Math::YDPoint3D& out, PlanarRefID planarRef, const YDFC::Math::YDPoint3D& point,
                        bool toWorld);
+// Its callers' list of data tag services names this ToTagPlane; the data tag's own text names it
+// ConvertObjectPlanePoint. The two texts differ and the data tag's defines it.
 void ConvertObjectPlanePoint(YDFC::Math::YDPoint3D& out, KDObjectHandle object, const YDFC::Math::YDPoint3D& point,
                              bool toWorld);
 // The same conversions answering the point.
@@ -63,11 +69,17 @@ bool IsHorizontalPlane(PlanarRefID planarRef);
 // In a viewport's annotations: the plan view (projection 6), or with
 // acceptViewValue7 a view without projection whose code 11 is 7.
 bool IsObjectOnHorizontalPlane(KDObjectHandle object, bool acceptViewValue7);
+// Its callers' list of data tag services names this IsPlanView; the data tag's own text names it
+// IsActivePlaneHorizontal. The two texts differ and the data tag's defines it.
 bool IsActivePlaneHorizontal(bool acceptViewValue7);
+// Its callers' list of data tag services names this IsTaggedInPlanContext; the data tag's own text
+// names it IsTagOnHorizontalPlane. The two texts differ and the data tag's defines it.
 // False without a tagged object (the matrix is then left as it is); in a
 // viewport's annotations the plane is the identity.
 bool IsTagOnHorizontalPlane(KDObjectHandle tag, YDFC::Math::YDTransformMatrix* plane);
 
+// Its callers' list of data tag services names this GetObjectViewKind; the data tag's own text
+// names it GetViewportProjection. The two texts differ and the data tag's defines it.
 // 0 for no viewport, 6 for a top plan view, else the view's code (0xFFFF
 // when the view answers nothing).
 int16_t GetViewportProjection(KDObjectHandle viewport);
@@ -98,9 +110,13 @@ inline YDFC::Math::YDTransformMatrix GetCrossViewportViewMatrix(KDObjectHandle a
   GetCrossViewportViewMatrix(a, b, out);
   return out;
 }
-// The tag's two view transforms (the cross-viewport view and sheet
-// matrices), the sheet matrix applied after the view matrix: where a point
-// of a's model lands in b's space.
+// The tag's two view transforms of object a and tag b: both the identity
+// unless b lies in a viewport's annotations and a does not; then the
+// viewport's view matrix (first) and its sheet matrix (second).
+void GetTagViewTransforms(KDObjectHandle a, KDObjectHandle b, YDFC::Math::YDTransformMatrix& first,
+                          YDFC::Math::YDTransformMatrix& second);
+// The two applied in turn, the sheet matrix after the view matrix: where a
+// point of a's model lands in b's space.
 YDFC::Math::YDTransformMatrix GetTagViewTransforms(KDObjectHandle a, KDObjectHandle b);
 
 // A tag in a plan context: in a viewport's annotations when the view is the
@@ -111,6 +127,8 @@ bool UsesWallStartPoint(KDObjectHandle tag, bool planarToo);
 // Transforms an object by four rows of three numbers (the basis rows and
 // the offset): a text through the host's text transform.
 void SetObjectTransform(KDObjectHandle object, const double rows[4][3]);
+// Its callers' list of data tag services names this PrepareCopiedObject; the data tag's own text
+// names it RequestObjectUpdate21010. The two texts differ and the data tag's defines it.
 int32_t RequestObjectUpdate21010(KDObjectHandle object);
 
 }  // namespace Datamark::Utilities

@@ -28,6 +28,8 @@ double GetTagAlignmentAngle(KDObjectHandle target, KDObjectHandle container, boo
 // flipped bubble by 90, both after exchanging the matrix's first two rows;
 // the insertion point stays.
 void MirrorForWallSide(YDFC::Math::YDTransformMatrix& m, bool flipped, bool compensate);
+// Its callers' list of data tag services names this AlignTagToTaggedObject; the data tag's own text
+// names it AlignTagToObject. The two texts differ and the data tag's defines it.
 // Turns a tagged tag in a plan context along its tagged object; false (and
 // nothing changed) otherwise.
 bool AlignTagToObject(KDObjectHandle tag);
@@ -38,6 +40,8 @@ bool AlignTagToObject(KDObjectHandle tag);
 // emptied and receives the corners.
 void GetBoundingCorners(KDObjectHandle object, const YDFC::Math::YDTransformMatrix& matrix, bool flat,
                         std::vector<YDFC::Math::YDPoint3D>* corners, bool draw);
+// Its callers' list of data tag services names this GetTextLineMetric; the data tag's own text
+// names it GetTextMeasure. The two texts differ and the data tag's defines it.
 // For a text object, the distance from its first baseline to its bottom as
 // the host's text-metric requests report it; 0 for anything else.
 double GetTextMeasure(KDObjectHandle text);

@@ -15,6 +15,8 @@ class CObjDatamark;
 
 namespace Datamark::Utilities {
 
+// Its callers' list of data tag services names this GetLeaderEndPoint; the data tag's own text
+// names it GetTagReferencePoint. The two texts differ and the data tag's defines it.
 // The tag's reference point on what it tags (its leader end), in world
 // coordinates, written to out and answered. With a tagged object given,
 // point is that object's reference point; with null the tag is asked for its
@@ -24,11 +26,16 @@ namespace Datamark::Utilities {
 // Otherwise the point plus the stored offsets.
 YDFC::Math::YDPoint3D& GetTagReferencePoint(YDFC::Math::YDPoint3D& out, Data::CObjDatamark& tag, KDObjectHandle tagged,
                                             const YDFC::Math::YDPoint3D& point);
+// Its callers' list of data tag services names this CObjDatamark::CarryLeaderEnd; the data tag's
+// own text names it RemapLeaderEnd, a free function. The two texts differ and the data tag's
+// defines it.
 // Carries the stored leader end of a tag from the old matrix's space to the
 // new one's, so that it keeps its place in the drawing.
 void RemapLeaderEnd(KDObjectHandle tag, const YDFC::Math::YDTransformMatrix& before,
                     const YDFC::Math::YDTransformMatrix& after);
 
+// Its callers' list of data tag services names this GetWallRelativePosition; the data tag's own
+// text names it ProjectOnWall. The two texts differ and the data tag's defines it.
 // The place of a point relative to a straight wall whose line is taken
 // through the matrix; all 0 (and false) for anything else. `along` is
 // negative before the wall's start.
