@@ -301,6 +301,22 @@ TEST_F(KXObjectTreeTest, WallOrOwner) {
 // Resets, selection refreshes, new polygons and texts go through the wide
 // interface; a reset puts the module's interface back, and the text
 // defaults are written inside the host's bracket.
+// A scale by one factor in both directions about the given centre.
+TEST_F(KXObjectTreeTest, AnObjectIsScaledByOneFactorAboutTheCentre) {
+  KDObjectHandle rect = kx_create_rect_polygon(gHostCallBack, WorldRect{10, 0, 0, 20}, false);
+  ASSERT_NE(rect, nullptr);
+  WorldPt centre;
+  centre.x = 10;
+  centre.y = 5;
+  kx_scale_object(gHostCallBack, rect, centre, 2);
+  WorldRect box{};
+  ASSERT_TRUE(gSDK->GetObjectBounds(rect, box));
+  EXPECT_NEAR(box.top, 15, 1e-9);
+  EXPECT_NEAR(box.left, -10, 1e-9);
+  EXPECT_NEAR(box.bottom, -5, 1e-9);
+  EXPECT_NEAR(box.right, 30, 1e-9);
+}
+
 TEST_F(KXObjectTreeTest, ResetsRefreshesAndNewObjectsAskTheWideInterface) {
   auto asked = [&](const char* name) { return host.Log().Count(name); };
   const size_t polygons = asked("ISDK::CreatePolygon");

@@ -55,6 +55,9 @@ class CDatamarkText {
   bool fEnabled = false;
   TXString fFormula;
   bool fCalculated = true;
+  // Its callers' list of data tag services gives the data type as a short;
+  // the text link's own text keeps it as 16 bits in the record and 32 bits
+  // in memory. The two texts differ and the text link's defines it.
   int32_t fDataType = eTextField;
   uint8_t fFieldStyle = 0;
   uint8_t fFieldAccuracy = 0;
