@@ -668,7 +668,9 @@ kxerror grade_draw_arrow_and_labels(hoehenpunkte& r, kxerror& err, CallBackBlock
   const WorldPt first = W(r.m_pkt_neigungs_pfeil.x + sign * h * std::cos(a), r.m_pkt_neigungs_pfeil.y + sign * h * std::sin(a));
   const WorldPt second = W(r.m_pkt_neigungs_pfeil.x - sign * h * std::cos(a), r.m_pkt_neigungs_pfeil.y - sign * h * std::sin(a));
   r.m_abstand_linie_gefaelle_alt = r.m_pfeil_laenge[3];
-  KDObjectHandle line = b.add_line(gHostCallBack, arrows, first.x, first.y, second.x, second.y, err);
+  // The line is the wide interface's, so an arrow of length 0 (the dialog
+  // allows it) is a line of no length and the texts below still come.
+  KDObjectHandle line = err.failed() || !arrows ? nullptr : gSDK->CreateLine(b.to_host_point(first), b.to_host_point(second));
   // The arrow attribute's first head at the line's first end; a level grade
   // shows its second head as well. The grade's routines call the two
   // kx_arrow_apply_head and its twin; the KX arrow's are apply_start and
@@ -678,6 +680,7 @@ kxerror grade_draw_arrow_and_labels(hoehenpunkte& r, kxerror& err, CallBackBlock
     r.pf_kram.apply_start(gHostCallBack, line);
     if (r.m_pkt_1 == r.m_pkt_2) r.pf_kram.apply_end(gHostCallBack, line);
     YDFC::YDObjects::YDObject::ResetObject(line);
+    JD_AddObjectToContainer(gHostCallBack, line, arrows);
   }
   const bool appended = !r.has(0x100000) && (r.has(512) || r.has(0x80000));
   std::string lengths;

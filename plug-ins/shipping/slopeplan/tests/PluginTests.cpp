@@ -1954,6 +1954,23 @@ TEST_F(PluginTest, LengthTextsAreInDocumentUnits) {
   EXPECT_EQ(kx_get_preference_short(gHostCallBack, 83), 4);
 }
 
+// An arrow of length 0 is a line of no length: the slope and length texts
+// beside it are drawn all the same.
+TEST_F(PluginTest, AnArrowOfNoLengthKeepsTheTexts) {
+  KDObjectHandle g = Draw("g", "0 0 1000", "10000 0 2000");
+  hoehenpunkte r = Stored(g);
+  r.set(4 | 512, true);
+  r.set(0x100000, false);
+  r.m_pfeil_laenge[2] = 0;
+  ASSERT_TRUE(r.in_objekt_schreiben(g, true).is_ok());
+  {
+    ydhost::ModuleScope asHost(*host, nullptr);
+    ydhost::Extensions::Of(*host).Recalculate(g);
+  }
+  EXPECT_TRUE(ArrowLine(*host, g, 0));
+  EXPECT_FALSE(GradeTexts(*host, g).empty());
+}
+
 // A slope shown in per mille is still kept in percent, drawing after
 // drawing.
 TEST_F(PluginTest, APerMilleSlopeIsKeptInPercent) {
