@@ -463,7 +463,7 @@ int32_t Regenerate(regen_state& state, KDObjectHandle object, KDObjectHandle sta
   // The previous drawing goes, each member recorded for undo first; the
   // parameter record, symbol definitions and the object's auxiliary kinds
   // stay. The regeneration's list of KX services calls this routine
-  // kx_delete_members_of_type; the KX library's own account names it
+  // kx_delete_members_of_type; the KX library names it
   // kx_delete_group_members (the same rule: types 0, 16 and 90 stay, each
   // deletion recorded for undo), and that name is the routine's.
   kx_delete_group_members(object, true);

@@ -72,8 +72,8 @@ constexpr int32_t kFlagDialogKeys = 0x6;
 TXString AlertText(int16_t n) { return ListText(kAlerts, n); }
 TXString AlertText(int16_t n, const TXString& name) {
   TXString t = AlertText(n);
-  // KX message formatting (kx_format_message in the module's callers' list,
-  // kx_insert_params in the KX library's own account, whose name holds).
+  // KX message formatting: the module's callers call it kx_format_message,
+  // the KX library names it kx_insert_params, and the library's name holds.
   kx_insert_params(t, name);
   return t;
 }
@@ -542,8 +542,10 @@ class TBADlg_modern : public kx_lm_dlg {
         m_symbols->GetSelectedName(name);
         if (m_symbols->GetSelectedResource(3) && !name.IsEmpty()) m_record.m_symbol_name = name;
       }
-      ImportButtonSymbol(m_record);
     }
+    // Whatever the function, the named button symbol comes into the
+    // document when it lacks it.
+    ImportButtonSymbol(m_record);
     return true;
   }
 

@@ -402,10 +402,10 @@ class CTool_EventSink : public YDTool_EventSink {
   }
   void Options() {
     bool newSymbol = false;
-    // The tool's account hands the settings dialog the whole work block; the
-    // dialog's own account runs it on one button record, in and out. The
-    // dialog's holds: it gets record A, the work block's first member, which
-    // is all of the block it reads or changes.
+    // The tool hands the settings dialog the whole work block, while the
+    // dialog itself runs on one button record, in and out. The dialog's form
+    // holds: it gets record A, the work block's first member, which is all
+    // of the block it reads or changes.
     if (!RunSettingsDialog(gHostCallBack, fWork->a, newSymbol)) return;
     WriteDefaults(fWork->a);
     if (newSymbol) RefreshChosenSymbol(fWork->a, true);
