@@ -186,6 +186,12 @@ class PickService final : public HostCounted<IPickService> {
   bool GetViewMatrix(KDObjectHandle viewport, TransformMatrix& out) override {
     return ViewportPlanRotation(viewport, out);
   }
+  // The stand-in's viewports are neither cut nor cropped: each shows the
+  // whole model, so every point lies in the region of a viewport.
+  bool IsInViewRegion(KDObjectHandle viewport, const WorldPt3& /*point*/) override {
+    TransformMatrix unused;
+    return ViewportPlanRotation(viewport, unused);
+  }
 };
 
 Extensions::Entry* ExtensionOf(Host& host, KDObjectHandle object) {

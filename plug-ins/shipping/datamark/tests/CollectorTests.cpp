@@ -48,22 +48,10 @@ class CollectorTest : public TagLayoutTest {
     Datamark::CollectTaggableObjects(region, data, scope | eCheckStyle, out, 0, rejected);
     return out;
   }
-  // The tag moves into the viewport's annotations, which the user edits.
-  void EditAnnotationsOf(const std::string& viewport) {
-    Session("annotate tag " + viewport);
-    KDObjectHandle annotations = gSDK->GetParentObject(tag);
-    host->SDK().On<YDFC::SDKOps::GetCurrentContainer>([annotations]() { return annotations; });
-  }
   std::string ClassNameOf(const std::string& label) {
     const int32_t index = JD_GetObjectClass(gHostCallBack, Labelled(label));
     const ydhost::Object* c = host->Doc().ClassAt(index);
     return c ? Utf8(Wide(c->name)) : std::string();
-  }
-  void SetViewportBool(const std::string& viewport, int16_t property, bool value) {
-    TaggedValueRecord r;
-    r.value[0] = value ? 1 : 0;
-    r.type = kTaggedBool;
-    ASSERT_TRUE(gSDK->SetObjectProperty(Labelled(viewport), property, &r));
   }
 
   KDObjectHandle tag = nullptr;
@@ -124,7 +112,7 @@ TEST_F(CollectorTest, GroupMembersAreOfferedOneLevelDeep) {
 
 TEST_F(CollectorTest, AViewportShowsOnlyItsVisibleClassesAndLayers) {
   Session("viewport vp 0 0 50");
-  EditAnnotationsOf("vp");
+  EditAnnotationsOf("tag", "vp");
   EXPECT_EQ(Collect(), (Handles{Labelled("room"), Labelled("hall")}));
   // The hall's class hidden in the viewport (the room shares it).
   const std::string cls = ClassNameOf("hall");
@@ -150,7 +138,7 @@ TEST_F(CollectorTest, AViewportsCropTakesCentresAndForTagsAlsoCorners) {
   Session("viewport vp 0 0 50");
   Session("rect crop 0 0 3000 2500");
   Session("viewport-show vp crop crop");
-  EditAnnotationsOf("vp");
+  EditAnnotationsOf("tag", "vp");
   const size_t objects = host->Doc().SlotCount();
   EXPECT_EQ(Collect(), (Handles{Labelled("room"), Labelled("porch")}));
   // Placing new tags leaves out what already carries a tag of the style
@@ -179,7 +167,7 @@ TEST_F(CollectorTest, ACropIsTestedWhereTheTurnedViewShowsTheModel) {
   Session("viewport vp 0 0 50 centre 1000 0 plan-rotation 90");
   Session("rect crop -2600 1700 -1900 2300");
   Session("viewport-show vp crop crop");
-  EditAnnotationsOf("vp");
+  EditAnnotationsOf("tag", "vp");
   EXPECT_EQ(Collect(), (Handles{Labelled("room")}));
 }
 
@@ -204,7 +192,7 @@ TEST_F(CollectorTest, InRegionModeTheRegionTestDecidesAndAPluginObjectsBoxCorner
   ASSERT_EQ(squares.size(), 2u);
 
   Session("viewport vp 0 0 50");
-  EditAnnotationsOf("vp");
+  EditAnnotationsOf("tag", "vp");
   SetViewportBool("vp", 1034, true);
   SetViewportBool("vp", 1043, false);
   // Without a region test nothing passes.
@@ -248,7 +236,7 @@ TEST_F(CollectorTest, InATopViewTheRegionTestTakesTheBoxMinimumsHeightEvenOfAnEm
   Session("record empty Room Name text Empty");
   Session("viewport vp 0 0 50 top-plan");
   ASSERT_TRUE(YDFC::YDObjects::YDViewportObj(Labelled("vp")).IsTopPlanView());
-  EditAnnotationsOf("vp");
+  EditAnnotationsOf("tag", "vp");
   SetViewportBool("vp", 1034, true);
   SetViewportBool("vp", 1043, false);
   Everywhere region;

@@ -9,6 +9,7 @@
 #include "DatamarkTestHost.h"
 #include "HostRoutines.h"
 #include "ISDK.h"
+#include "TaggedValueRecord.h"
 #include "datamark/extensions/ExtObjDatamark.h"
 #include "datamark/utilities/ProfileGroupChecker.h"
 #include "datamark/interfaces/DatamarkText.h"
@@ -70,6 +71,19 @@ class TagLayoutTest : public DatamarkHostTest {
   }
   static std::string Formula(KDObjectHandle text) {
     return Utf8(Datamark::Interfaces::CDatamarkText(text).GetFormula());
+  }
+  // The object moves into the viewport's annotations, which the user edits.
+  void EditAnnotationsOf(const std::string& label, const std::string& viewport) {
+    Session("annotate " + label + " " + viewport);
+    KDObjectHandle annotations = gSDK->GetParentObject(Labelled(label));
+    host->SDK().On<YDFC::SDKOps::GetCurrentContainer>([annotations]() { return annotations; });
+  }
+  // One of a viewport's yes-or-no properties, as the host stores it.
+  void SetViewportBool(const std::string& viewport, int16_t property, bool value) {
+    TaggedValueRecord r;
+    r.value[0] = value ? 1 : 0;
+    r.type = kTaggedBool;
+    ASSERT_TRUE(gSDK->SetObjectProperty(Labelled(viewport), property, &r));
   }
 
   ydhost::Module* datamark = nullptr;

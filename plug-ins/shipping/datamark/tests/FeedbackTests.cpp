@@ -429,4 +429,20 @@ TEST_F(FeedbackTest, ALeaderEndDraggedInAViewportsAnnotationsIsNotTiedToWhatTheV
   EXPECT_EQ(CObjDatamark(plain).GetAssociatedObject(nullptr, false, false), Labelled("hall2"));
 }
 
+// A viewport that does not draw its model whole asks the host which objects
+// lie in the region it shows: a leader end dropped on such an object in its
+// annotations is tied to it.
+TEST_F(FeedbackTest, ALeaderEndDraggedInARegionViewportsAnnotationsIsTiedToWhatTheViewportShows) {
+  KDObjectHandle tag = Tag("tag", 6000);
+  LayoutText("tag", "name", "#Room#.#Name#");
+  Session("viewport vp 0 0 50");
+  SetViewportBool("vp", 1034, true);
+  SetViewportBool("vp", 1043, false);
+  Session("rect hall 0 3000 3000 5000");
+  Session("record hall Room Name text Hall");
+  EditAnnotationsOf("tag", "vp");
+  Session("control-point tag 1 1500 4000");
+  EXPECT_EQ(CObjDatamark(tag).GetAssociatedObject(nullptr, false, false), Labelled("hall"));
+}
+
 }  // namespace

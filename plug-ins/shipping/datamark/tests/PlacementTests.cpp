@@ -179,6 +179,11 @@ TEST_F(PlacementTest, AViewportsPlanRotationComesBeforeItsView) {
   untouched.mat[3][0] = 7;
   EXPECT_FALSE(host->GetViewMatrix(nullptr, untouched));
   EXPECT_EQ(untouched.mat[3][0], 7);
+  // The host's viewports show the whole model; what is no viewport shows
+  // no region.
+  EXPECT_TRUE(host->IsInViewRegion(Labelled("still"), WorldPt3{1e6, -1e6, 300}));
+  EXPECT_FALSE(host->IsInViewRegion(Labelled("room"), WorldPt3{}));
+  EXPECT_FALSE(host->IsInViewRegion(nullptr, WorldPt3{}));
   // Every view acquired on the way was released.
   sessionOutput.clear();
   Session("viewports");

@@ -856,6 +856,34 @@ TEST_F(ToolTest, InAViewportsAnnotationsTheObjectSeenThroughItIsOutlinedAndTagge
             Labelled("room"));
 }
 
+// In the annotations of a viewport that does not draw its model whole, the
+// objects the host says lie in the region it shows are the tool's
+// candidates and eligible objects.
+TEST_F(ToolTest, InARegionViewportsAnnotationsTheObjectsItShowsAreTagged) {
+  MakeStyle("Room Names", true);
+  Session("plugin-style \"Data Tag\" \"Room Names\" instyle");
+  Session("viewport vp 0 0 50");
+  SetViewportBool("vp", 1034, true);
+  SetViewportBool("vp", 1043, false);
+  Session("rect note 100 100 200 200");
+  EditAnnotationsOf("note", "vp");
+  // Single-object mode: the room is the candidate the click takes.
+  for (const char* line : {kTool, "tool-mode 2 2", "tool-hover 40000 40000", "tool-click 40000 40000",
+                           "tool-hover 50000 50000", "tool-click 50000 50000", "tool-complete as seen", "tool-end"})
+    Session(line);
+  ASSERT_NE(Labelled("seen"), nullptr);
+  EXPECT_EQ(Datamark::Data::CObjDatamark(Labelled("seen")).GetAssociatedObject(nullptr, false, false),
+            Labelled("room"));
+  // Eligible-objects mode: the hall, which no tag of the style carries yet,
+  // gets one.
+  Session("rect hall 0 3000 3000 5000");
+  Session("record hall Room Name text Hall");
+  for (const char* line :
+       {kTool, "tool-mode 2 3", "tool-hover 1500 4000", "tool-click 1500 4000", "tool-complete as all", "tool-end"})
+    Session(line);
+  EXPECT_EQ(Datamark::Data::TagsLinkedTo(Labelled("hall")).size(), 1u);
+}
+
 // The single-object and the label mode put their own help texts in the
 // host's help line, back and forth.
 TEST_F(ToolTest, EachContentModeShowsItsHelp) {

@@ -180,11 +180,10 @@ class CObjDatamark_CursorHandles final : public CProvider<IProviderCursorHandles
         bool rejected = false;
         fEligible.clear();
         // CollectTaggableObjects, with DropStyleAloneEntry, is the collection
-        // its callers also know as CollectEligibleObjects, which they hand
-        // the pick service where the collection's own account takes a
-        // view-region test: the two accounts differ, and the collection's
-        // holds (no region test is held here).
-        CollectTaggableObjects(nullptr, fData, Utilities::eRefreshScope | Utilities::eCheckStyle, fEligible, styleIndex,
+        // its callers also know as CollectEligibleObjects; the two accounts
+        // name it apart.
+        PickRegionTest region(fPick);
+        CollectTaggableObjects(region.Test(), fData, Utilities::eRefreshScope | Utilities::eCheckStyle, fEligible, styleIndex,
                                rejected);
         DropStyleAloneEntry(fEligible);
       }

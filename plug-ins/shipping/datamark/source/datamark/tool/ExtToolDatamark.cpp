@@ -89,15 +89,14 @@ int32_t DefaultStyleIndex() {
 }
 
 // The objects a new tag of the default style may be placed on.
-std::vector<KDObjectHandle> EligibleObjects(const Data::CTagData& data) {
+std::vector<KDObjectHandle> EligibleObjects(const Data::CTagData& data, Yardlow::Extension::IPickService* pick) {
   std::vector<KDObjectHandle> out;
   bool rejected = false;
   // CollectTaggableObjects, with DropStyleAloneEntry, is the collection
-  // its callers also know as CollectEligibleObjects, which they hand the
-  // pick service where the collection's own account takes a view-region
-  // test: the two accounts differ, and the collection's holds (no region
-  // test is held here).
-  CollectTaggableObjects(nullptr, data, Utilities::ePlacingScope | Utilities::eCheckStyle, out, DefaultStyleIndex(),
+  // its callers also know as CollectEligibleObjects; the two accounts name it
+  // apart.
+  PickRegionTest region(pick);
+  CollectTaggableObjects(region.Test(), data, Utilities::ePlacingScope | Utilities::eCheckStyle, out, DefaultStyleIndex(),
                          rejected);
   DropStyleAloneEntry(out);
   return out;
@@ -300,11 +299,10 @@ void CToolDatamark_EventSink::RefreshEligibleObjects(bool silent) {
     // does not have: the entity is then what the style needs.
     bool setsRefused = false;
     // CollectTaggableObjects, with DropStyleAloneEntry, is the collection
-    // its callers also know as CollectEligibleObjects, which they hand the
-    // pick service where the collection's own account takes a view-region
-    // test: the two accounts differ, and the collection's holds (no region
-    // test is held here).
-    CollectTaggableObjects(nullptr, fTagData, Utilities::eRefreshScope | Utilities::eCheckStyle, eligible, styleIndex,
+    // its callers also know as CollectEligibleObjects; the two accounts name
+    // it apart.
+    PickRegionTest region(fPick);
+    CollectTaggableObjects(region.Test(), fTagData, Utilities::eRefreshScope | Utilities::eCheckStyle, eligible, styleIndex,
                            setsRefused);
     DropStyleAloneEntry(eligible);
     if (eligible.empty() && !silent) {
@@ -799,7 +797,7 @@ void CToolDatamark_EventSink::OnComplete() {
       const double length = (format ? source.GetFieldReal("Leader Length") : 30) * scale;
       const double leaderAngle = (format ? source.GetFieldReal("Leader Angle") : 45) - v;
       const bool local = format && source.GetFieldString("Offset Mode").EqualNoCase(TXString("Local")) && IsPlanView();
-      for (KDObjectHandle e : EligibleObjects(fTagData)) {
+      for (KDObjectHandle e : EligibleObjects(fTagData, fPick)) {
         KDObjectHandle container = ProviderContainer(e);
         if (container) gSDK->RecordObjectBeforeChange(container);
         KDObjectHandle tagged = container ? container : e;

@@ -183,6 +183,12 @@ KDObjectHandle PickObjectUnderCursor(const std::vector<KDObjectHandle>& candidat
   return picked;
 }
 
+bool PickRegionTest::Contains(KDObjectHandle viewport, const YDFC::Math::YDPoint3D& point) {
+  WorldPt3 at;
+  at.x = point.x, at.y = point.y, at.z = point.z;
+  return fPick->IsInViewRegion(viewport, at);
+}
+
 bool CollectTaggableObjects(Utilities::IViewRegionTest* viewMatrix, const Data::CTagData& criteria, int16_t flags,
                             std::vector<KDObjectHandle>& out, int32_t styleIndex, bool& rejected) {
   Utilities::TaggableObjectCollector collector;

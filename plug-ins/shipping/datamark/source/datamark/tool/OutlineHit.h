@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "HostTypes.h"
+#include "IPickService.h"
 #include "datamark/data/ObjDatamark.h"
 #include "datamark/utilities/EligibleObjects.h"
 #include "ydfc/math/YDPoint2D.h"
@@ -50,12 +51,26 @@ KDObjectHandle PickObjectUnderCursor(const std::vector<KDObjectHandle>& candidat
 // names it CollectTaggableObjects, with the scope given as flags. The two texts differ and the data
 // tag's defines it.
 // Runs one taggable-object collection for the criteria and style index with
-// the region test (the view's), the flags (the scope with or without
+// the region test (which may be null), the flags (the scope with or without
 // eCheckStyle) and the list, to which it adds. Answers whether it
 // searched through a viewport; rejected is set only when that answer is
 // false and an object was refused for property sets its IFC entity lacks.
 bool CollectTaggableObjects(Utilities::IViewRegionTest* viewMatrix, const Data::CTagData& criteria, int16_t flags,
                             std::vector<KDObjectHandle>& out, int32_t styleIndex, bool& rejected);
+// The host's pick service as a collection's region test: whether a model
+// point lies in the region a viewport shows. Test() is null without the
+// service. Lives on the caller's stack for one collection.
+class PickRegionTest final : public Utilities::IViewRegionTest {
+ public:
+  explicit PickRegionTest(Yardlow::Extension::IPickService* pick) : fPick(pick) {}
+  Utilities::IViewRegionTest* Test() { return fPick ? this : nullptr; }
+  uint32_t AddRef() override { return fPick->AddRef(); }
+  uint32_t Release() override { return fPick->Release(); }
+  bool Contains(KDObjectHandle viewport, const YDFC::Math::YDPoint3D& point) override;
+
+ private:
+  Yardlow::Extension::IPickService* fPick;
+};
 // The collection adds a null entry when the style alone passes the tag's
 // criteria; it names no object, and the tool's lists of objects to tag and
 // to outline leave it out.

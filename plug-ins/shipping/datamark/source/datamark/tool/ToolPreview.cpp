@@ -215,11 +215,10 @@ void CToolDatamark_EventSink::RebuildOutlineCache(KDObjectHandle viewport) {
   std::vector<KDObjectHandle> eligible;
   bool rejected = false;
   // CollectTaggableObjects, with DropStyleAloneEntry, is the collection
-  // its callers also know as CollectEligibleObjects, which they hand the
-  // pick service where the collection's own account takes a view-region
-  // test: the two accounts differ, and the collection's holds (no region
-  // test is held here).
-  CollectTaggableObjects(nullptr, fTagData, Utilities::ePlacingScope | Utilities::eCheckStyle, eligible,
+  // its callers also know as CollectEligibleObjects; the two accounts name it
+  // apart.
+  PickRegionTest region(fPick);
+  CollectTaggableObjects(region.Test(), fTagData, Utilities::ePlacingScope | Utilities::eCheckStyle, eligible,
                          ActiveStyleIndex(), rejected);
   DropStyleAloneEntry(eligible);
   for (KDObjectHandle h : eligible) {
