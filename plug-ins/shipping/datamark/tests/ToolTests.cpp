@@ -884,6 +884,29 @@ TEST_F(ToolTest, InARegionViewportsAnnotationsTheObjectsItShowsAreTagged) {
   EXPECT_EQ(Datamark::Data::TagsLinkedTo(Labelled("hall")).size(), 1u);
 }
 
+// Local offsets follow each object's own angle in a plan, and the
+// annotations of a viewport of kind 0 that looks at its model from the top
+// count as a plan.
+TEST_F(ToolTest, LocalOffsetsTurnWithTheObjectInAViewportShowingTheTopView) {
+  WallTheStyleCanTag();
+  YDFC::YDObjects::YDRecordFormatObj defaults = ToolDefaults();
+  defaults.SetFieldReal(TXString("X Offset"), 50);
+  defaults.SetFieldReal(TXString("Y Offset"), 0);
+  defaults.SetFieldString(TXString("Offset Mode"), TXString("Local"));
+  Session("viewport vp 0 0 1 projection 0 code 7");
+  Session("rect note 100 100 200 200");
+  EditAnnotationsOf("note", "vp");
+  for (const char* line :
+       {kTool, "tool-mode 2 3", "tool-hover 1000 2000", "tool-click 1000 2000", "tool-complete as first", "tool-end"})
+    Session(line);
+  std::vector<KDObjectHandle> tags = Datamark::Data::TagsLinkedTo(Labelled("wall"));
+  ASSERT_EQ(tags.size(), 1u);
+  Datamark::Data::CObjDatamark tag(tags[0]);
+  // The wall runs up the y axis: X Offset runs along it.
+  EXPECT_NEAR(tag.GetParamReal(TXString("__RefOffsetX")), 0, 1e-9);
+  EXPECT_NEAR(tag.GetParamReal(TXString("__RefOffsetY")), 50, 1e-9);
+}
+
 // The single-object and the label mode put their own help texts in the
 // host's help line, back and forth.
 TEST_F(ToolTest, EachContentModeShowsItsHelp) {

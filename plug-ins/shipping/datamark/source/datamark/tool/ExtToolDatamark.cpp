@@ -796,7 +796,10 @@ void CToolDatamark_EventSink::OnComplete() {
       const double yOffset = (format ? source.GetFieldReal("Y Offset") : 0) * scale;
       const double length = (format ? source.GetFieldReal("Leader Length") : 30) * scale;
       const double leaderAngle = (format ? source.GetFieldReal("Leader Angle") : 45) - v;
-      const bool local = format && source.GetFieldString("Offset Mode").EqualNoCase(TXString("Local")) && IsPlanView();
+      // Local offsets turn with each object in a plan, and a viewport of
+      // kind 0 that shows its model from the top counts as one here.
+      const bool local = format && source.GetFieldString("Offset Mode").EqualNoCase(TXString("Local")) &&
+                         Utilities::IsActivePlaneHorizontal(true);
       for (KDObjectHandle e : EligibleObjects(fTagData, fPick)) {
         KDObjectHandle container = ProviderContainer(e);
         if (container) gSDK->RecordObjectBeforeChange(container);
