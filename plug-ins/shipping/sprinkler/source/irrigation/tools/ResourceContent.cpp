@@ -8,6 +8,7 @@
 #include "ModuleLink.h"
 #include "data/ObjConnected.h"
 #include "tools/ConfigValues.h"
+#include "ydfc/objects/YDParametricObj.h"
 #include "ydfc/pluginsupport/ToolProviders.h"
 #include "ydfc/tools/ResourceList.h"
 
@@ -190,7 +191,8 @@ KDObjectHandle CResourceContent::GetSelectedResource(KDObjectHandle* inside, boo
   KDObjectHandle member = nullptr;
   if (fObjectKind != 0) {
     member = gSDK->GetFirstMemberObject(resource);
-    while (member && Data::GetIrrigationKind(member) != fObjectKind) member = gSDK->GetNextObject(member);
+    while (member && !YDFC::YDObjects::YDParametricObj::HasObjectProperty1165(member, fObjectKind))
+      member = gSDK->GetNextObject(member);
     // A resource without an object of the kind is no choice of this list.
     if (!member) return nullptr;
     if (inside) *inside = member;
