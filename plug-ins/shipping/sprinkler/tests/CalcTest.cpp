@@ -868,6 +868,38 @@ TEST_F(CalcCatalogTest, FittingsTakeTheWrittenSizes) {
   });
 }
 
+// A pipe sized at flow takes only a size its line's sizing list admits, and
+// the size written is the one the passes computed with: with {30} only the
+// 32 (inside 35) of the pipe's sizes is admitted on the laterals.
+TEST_F(CalcCatalogTest, SizingAtFlowWritesTheListedSize) {
+  PlaceLateral();
+  const std::vector<KDObjectHandle> laterals = PipesOf(false);
+  ASSERT_EQ(laterals.size(), 3u);
+  for (KDObjectHandle h : laterals)
+    AsModule([&] {
+      YDParametricObj params(h);
+      params.SetParamString("Pipe Type", TXString("PVC Class 200"));
+      params.SetParamBool("Min Pipe Size at Flow", true);
+      params.SetParamReal("Pipe Size", 20);
+      params.SetParamReal("Inside Diameter", 22);
+    });
+  AsModule([&] {
+    Data::CPipeDef lateral = Units().GetLateralLineDef();
+    lateral.sizingList = {30};
+    Units().SetLateralLineDef(lateral);
+    CIrrigationCalc calc;
+    calc.StoreParams();
+    calc.RunFlowPass();
+    bool sizes = false;
+    calc.RunPressurePass(sizes);
+    for (const auto& p : calc.GetPieces()) {
+      if (p.kind != Tools::kPipe || p.isMain) continue;
+      EXPECT_EQ(p.pipeData->GetReal("Pipe Size"), 32);
+      EXPECT_EQ(p.pipeData->GetReal("Inside Diameter"), 35);
+    }
+  });
+}
+
 // Outlets whose nozzle tables follow Q = K * p^0.5 against EPANET emitters of
 // the same law: each outlet's flow at the pressure it gets within 5 %.
 TEST_F(CalcCatalogTest, OutletTablesAgreeWithEpanetEmitters) {
@@ -980,7 +1012,7 @@ TEST_F(CalcCatalogTest, NozzleTableKeepsTheArcsRowsAndTheTablesLastRow) {
       EXPECT_EQ(held.last.flow, t.lastFlow);
       for (const SCase& c : t.cases) {
         double flow = -1, radius = -1, radius2 = -1;
-        held.At(c.pressure, false, flow, radius, radius2);
+        held.GetPerformanceAtPressure(c.pressure, false, flow, radius, radius2);
         EXPECT_NEAR(flow, c.flow, 1e-9) << c.pressure;
         EXPECT_NEAR(radius, c.radius, 1e-9) << c.pressure;
         double ownFlow = -1, ownRadius = -1, ownRadius2 = -1;

@@ -407,6 +407,7 @@ void CIrrigationCalc::BeginPassValues() {
   fPassValues.assign(fPieces.size(), SPassValues());
   fNozzleTables.clear();
   fValveLossTables.clear();
+  fComponentLossTables.clear();
   fZoneNumbers.clear();
 }
 
@@ -444,7 +445,9 @@ void CIrrigationCalc::ReadPieceValues(SPiece& p) {
       v.calcOutputPressure = d.GetReal("Calc Output Pressure");
       v.pipeSize = d.GetReal("Pipe Size");
       v.material = d.GetText("Pipe Type");
-      v.sizes = &d.GetSizes();
+      // Loaded now, so that its look-ups during the passes ask nothing of
+      // the host.
+      d.LoadPerformance();
       v.pathCount = p.path->GetVertexCount();
       v.flatCount = p.flatPath->GetVertexCount();
       if (v.flatCount >= 2) {
@@ -457,8 +460,8 @@ void CIrrigationCalc::ReadPieceValues(SPiece& p) {
     } else if (p.kind == kPOC) {
       v.outputPressure = p.pocData->GetReal("Output Pressure");
     } else if (p.compData) {
-      v.componentLosses = &p.compData->GetLossRows();
-      if (v.componentLosses->empty()) v.fixedLoss = p.compData->GetReal("Pressure Loss");
+      v.table = fComponentLossTables.size();
+      fComponentLossTables.push_back(p.compData->GetLossTable());
       v.regulates = p.compData->GetRegulatedPressure(v.regulated);
     }
     if (p.kind != kEnvironmentalSensor && p.kind != kValveBox) {
@@ -524,15 +527,15 @@ void CIrrigationCalc::ReadLimits(SPiece& p, SPassValues& v) {
   }
 }
 
-// A valve's and a component's pressure loss at a flow (their GetPressureLoss)
-// from the tables read before the passes: the valve's rows by their
-// GetPressureLossAtFlow, a component's pairs by LossAtFlow, the records'
-// own names.
+// A valve's and a component's pressure loss at a flow. The calculation's
+// GetPressureLoss is the valve's and the component's GetPressureLossAtFlow,
+// the name their records give it; it is asked of the loss tables read
+// before the passes, which answer as the records do.
 double CIrrigationCalc::LineLoss(size_t index, double flow) const {
   const SPassValues& v = fPassValues[index];
-  if (fPieces[index].kind == kValve) return fValveLossTables[v.table].At(flow);
-  if (!v.componentLosses || v.componentLosses->empty()) return v.fixedLoss;
-  return Data::LossAtFlow(*v.componentLosses, flow);
+  if (v.table == kNone) return 0;
+  if (fPieces[index].kind == kValve) return fValveLossTables[v.table].GetPressureLossAtFlow(flow);
+  return fComponentLossTables[v.table].GetPressureLossAtFlow(flow);
 }
 
 bool CIrrigationCalc::Regulation(size_t index, double& pressure) const {
@@ -637,11 +640,12 @@ void CIrrigationCalc::AccumulateComponents(bool calculated, Results& results, SP
 
 void CIrrigationCalc::SizePipe(SPiece& p, SResult& r, double maxVelocity, bool allowShrink, bool& sizesChanged) {
   if (!r.sizeAtFlow) return;
-  // The pipe's smallest diameter at its flow and its listed diameter at
-  // least that (GetMinDiameterAtFlow, GetListedDiameterAtLeast) under the
-  // hydraulics' and the pipe record's names.
+  // The pipe's smallest diameter at its flow (GetMinDiameterAtFlow) is the
+  // shared hydraulics' CalcDiameterForVelocity; its listed diameter at least
+  // that (GetListedDiameterAtLeast) is the pipe record's
+  // FindInsideDiameterAtLeast, on the size table it loaded before the passes.
   const double wanted = Data::CalcDiameterForVelocity(r.flowIn, maxVelocity);
-  const double size = Data::CDataPipe::InsideDiameterAtLeast(*fPassValues[p.index].sizes, wanted);
+  const double size = p.pipeData->FindInsideDiameterAtLeast(wanted);
   const bool change = allowShrink ? !NearlyEqual(size, r.insideDiameter)
                                   : NearlyEqual(r.insideDiameter, 0) || Larger(size, r.insideDiameter);
   if (!change) return;
@@ -770,12 +774,11 @@ void CIrrigationCalc::AccumulateLateralLevel(bool calculated, bool allowShrink, 
 
 void CIrrigationCalc::ChooseSize(SPiece& p, SPassValues& v, double diameter) {
   bool listed = false;
-  const Data::CDataPipe::SPerformanceRow* row =
-      Data::CDataPipe::SizeForDiameter(*v.sizes, diameter, &SizingListOf(p), listed);
-  v.writes &= uint16_t(~SPassValues::kWriteSizeRow);
+  const Data::CDataPipe::SPerformanceRow* row = p.pipeData->FindSizeForDiameter(diameter, &SizingListOf(p), listed);
+  v.writes &= uint16_t(~SPassValues::kWriteSize);
   if (!row) return;
-  v.sizeRow = row;
-  v.writes |= SPassValues::kWriteSizeRow;
+  v.sizeDiameter = diameter;
+  v.writes |= SPassValues::kWriteSize;
   v.pipe.insideDiameter = row->insideDiameter;
   v.pipeSize = row->size;
 }
@@ -869,7 +872,7 @@ bool CIrrigationCalc::PressurePass(bool& sizesChanged) {
     bool iterationChanged = false;
     ClearReachedMarks();
     for (size_t i : fPOCList) {
-      PropagateDownstream(true, results, fPieces[i].downstream.data(), fPieces[i].downstream.size(), iterationChanged);
+      PropagateDownstream(true, results, fPieces[i].downstream, {}, iterationChanged);
       fPieces[i].reached = true;
     }
     for (size_t i : fValveList) {
@@ -882,14 +885,14 @@ bool CIrrigationCalc::PressurePass(bool& sizesChanged) {
         r.pressureIn = Clamped(r.pressureOut + LineLoss(i, r.flowOut));
       }
       values.connectedToPOC = fed;
-      PropagateDownstream(false, results, v.downstream.data(), v.downstream.size(), iterationChanged);
+      PropagateDownstream(false, results, v.downstream, {}, iterationChanged);
       v.reached = true;
     }
     for (bool main : {true, false}) {
       for (size_t i : main ? fUnconnectedMainPipes : fUnconnectedLateralPipes) {
         // The free end feeds the pipe with the pipe's own values.
         results[kNone] = results[i];
-        PropagateDownstream(main, results, &i, 1, iterationChanged);
+        PropagateDownstream(main, results, {&i, 1}, {}, iterationChanged);
       }
     }
     if (!fKeepRunning.load() || (!iterationChanged && !sizesChanged)) break;
@@ -946,16 +949,14 @@ bool CIrrigationCalc::PressurePass(bool& sizesChanged) {
       case kEnvironmentalSensor:
       case kValveBox: break;
       case kOutlet: {
-        const Data::CDataOutlet::SPerformanceTable& table = fNozzleTables[v.table];
+        // The flow SetCalculatedPressure will write, for the limits: the
+        // outlet record's GetPerformanceAtPressure without its own values,
+        // asked of the nozzle table read before the passes (zero flow
+        // without a nozzle table).
         double flow = 0, radius = 0, radius2 = 0;
-        // The outlet's flow at a pressure (GetFlowAtPressure) from its nozzle
-        // table read before the passes; without a nozzle table the table
-        // answers zero flow and radii.
-        table.At(r.pressureIn, false, flow, radius, radius2);
+        fNozzleTables[v.table].GetPerformanceAtPressure(r.pressureIn, false, flow, radius, radius2);
         v.calculated[0] = v.calcPressure = r.pressureIn;
-        v.calculated[1] = v.calcFlow = flow;
-        v.calculated[2] = radius;
-        v.calculated[3] = radius2;
+        v.calcFlow = flow;
         v.writes |= SPassValues::kWriteCalculated;
         break;
       }
@@ -986,10 +987,11 @@ void CIrrigationCalc::WriteResults() {
     const bool design = w & SPassValues::kWriteDesign, calculated = w & SPassValues::kWriteCalculated;
     // The designed and calculated results (each record's SetDesignResults
     // and SetCalcResults) go in under the records' own names:
-    // SetDesignHydraulics and SetCalculatedHydraulics; an outlet's
-    // SetCalcResults (its SetCalculatedPressure) takes the values already
-    // looked up in its nozzle table, a drip outlet's is SetCalculatedPressure.
-    // The pipe's size choice (ChooseSize) is written by TakeSize.
+    // SetDesignHydraulics and SetCalculatedHydraulics; an outlet's and a drip
+    // outlet's SetCalcResults is their SetCalculatedPressure, the outlet's
+    // asked of the nozzle table read before the passes. The pipe's size
+    // choice (ChooseSize) is its record's SelectSizeForDiameter, for the
+    // diameter the passes chose with the pipe's sizing list.
     switch (p.kind) {
       case kPOC:
         if (design) p.pocData->SetDesignHydraulics(v.design[0], v.design[1]);
@@ -997,7 +999,7 @@ void CIrrigationCalc::WriteResults() {
         break;
       case kPipe: {
         Data::CDataPipe& d = *p.pipeData;
-        if (w & SPassValues::kWriteSizeRow) d.TakeSize(*v.sizeRow);
+        if (w & SPassValues::kWriteSize) d.SelectSizeForDiameter(v.sizeDiameter, &SizingListOf(p));
         if (design) d.SetDesignHydraulics(v.design[0], v.design[1], v.designPipe);
         if (w & SPassValues::kWriteUnconnected) d.SetBool("__InputUnConnectedPipe", true);
         if (calculated) d.SetCalculatedHydraulics(v.calculated[0], v.calculated[1], v.calculatedPipe);
@@ -1017,8 +1019,7 @@ void CIrrigationCalc::WriteResults() {
         break;
       }
       case kOutlet:
-        if (calculated)
-          p.outletData->SetCalculatedValues(v.calculated[0], v.calculated[1], v.calculated[2], v.calculated[3]);
+        if (calculated) p.outletData->SetCalculatedPressure(v.calculated[0], fNozzleTables[v.table]);
         break;
       case kDrip:
         if (calculated) p.dripData->SetCalculatedPressure(v.calculated[0]);
@@ -1032,13 +1033,15 @@ void CIrrigationCalc::WriteResults() {
   }
 }
 
-void CIrrigationCalc::PropagateDownstream(bool mainLine, Results& results, const size_t* first, size_t count,
-                                          bool& flowsChanged) {
-  // The rounds' lists are the calculation's own, reused from sweep to sweep.
+void CIrrigationCalc::PropagateDownstream(bool mainLine, Results& results, std::span<const size_t> firstFront,
+                                          std::span<const size_t> firstPending, bool& flowsChanged) {
+  // The rounds' lists are the calculation's own, reused from sweep to sweep;
+  // each further round takes the one below with its deferred pieces, as
+  // the walk would if it called itself for them.
   std::vector<size_t>& front = fRoundFront;
   std::vector<size_t>& pending = fRoundPending;
-  front.assign(first, first + count);
-  pending.clear();
+  front.assign(firstFront.begin(), firstFront.end());
+  pending.assign(firstPending.begin(), firstPending.end());
   auto takeFlow = [&](SResult& rec, double flow, double pressure) {
     if (!NearlyEqual(rec.flowIn, flow)) flowsChanged = true;
     rec.flowIn = rec.flowOut = flow;
@@ -1095,8 +1098,11 @@ void CIrrigationCalc::PropagateDownstream(bool mainLine, Results& results, const
         } else if (mainLine) {
           AddPieceWarning(a, c.kind, 1);
         } else if (c.kind == kOutlet) {
+          // The outlet's GetFlowAtPressure is its record's
+          // GetPerformanceAtPressure with its own values, asked of the
+          // nozzle table read before the passes.
           double flow = 0, radius = 0, radius2 = 0;
-          fNozzleTables[fPassValues[a].table].At(P, true, flow, radius, radius2);
+          fNozzleTables[fPassValues[a].table].GetPerformanceAtPressure(P, true, flow, radius, radius2);
           takeFlow(rc, flow, P);
           c.reached = true;
         } else if (c.kind == kDrip) {

@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <span>
 #include <vector>
 
 #include "TXString.h"
@@ -22,6 +23,7 @@
 #include "data/CatalogRecords.h"
 #include "data/DataOutlet.h"
 #include "data/DataPipe.h"
+#include "data/DataSysComp.h"
 #include "data/DataValve.h"
 #include "data/IrrigationUnits.h"
 #include "data/ObjConnected.h"
@@ -233,9 +235,8 @@ class CIrrigationCalc {
     bool sizeAtFlow = false;
     double pipeSize = 0;
     TXString material;  // the pipe's type, which its fittings take
-    // The pipe's size table, and the ends of its flattened path (its first
-    // two and last two vertices) with its vertex counts, for the fittings.
-    const std::vector<Data::CDataPipe::SPerformanceRow>* sizes = nullptr;
+    // The ends of the pipe's flattened path (its first two and last two
+    // vertices) with its vertex counts, for the fittings.
     YDFC::Math::YDPoint2D flatEnds[4];
     size_t flatCount = 0, pathCount = 0;
     // A source's or valve's output pressure as designed.
@@ -253,9 +254,7 @@ class CIrrigationCalc {
     bool hasFlow = false;
     double minPressure = 0, maxPressure = 0, minFlow = 0, maxFlow = 0;
     bool snaking = false;
-    size_t table = kNone;  // the piece's nozzle or valve loss table
-    const std::vector<Data::SLossRow>* componentLosses = nullptr;
-    double fixedLoss = 0;
+    size_t table = kNone;  // the piece's nozzle, valve or component loss table
     bool regulates = false;
     double regulated = 0;
     double dripFlow = 0;
@@ -272,12 +271,12 @@ class CIrrigationCalc {
 
     // What the passes found and WriteResults writes: the arguments of the
     // record's design and calculated writes (a pipe's with the values its
-    // hydraulics were computed from then), the size a pipe took (a row of
-    // its sizes, or a bare diameter without any), and the flags.
+    // hydraulics were computed from then), the diameter a pipe's size was
+    // chosen for (when its sizes have a row for it), and the flags.
     enum : uint16_t {
       kWriteDesign = 1,
       kWriteCalculated = 2,
-      kWriteSizeRow = 4,
+      kWriteSize = 4,
       kWriteElevations = 16,
       kWriteReversed = 32,
       kWriteUnconnected = 64,
@@ -289,13 +288,14 @@ class CIrrigationCalc {
     double design[3] = {0, 0, 0};
     double calculated[4] = {0, 0, 0, 0};
     Data::CDataPipe::SHydraulicValues designPipe, calculatedPipe;
-    const Data::CDataPipe::SPerformanceRow* sizeRow = nullptr;
+    double sizeDiameter = 0;
   };
   void FlowPass();
   bool PressurePass(bool& sizesChanged);
   // The pipe record's size choice for a diameter (the first listed size that
-  // fits, else the last one; SizeForDiameter), kept to be written with
-  // TakeSize; a pipe without a size table is left as it is.
+  // fits, else the last one), looked up with its FindSizeForDiameter and
+  // kept to be written with its SelectSizeForDiameter; a pipe without a size
+  // table is left as it is.
   void ChooseSize(SPiece& p, SPassValues& v, double diameter);
   void ReadPassValues();
   void BeginPassValues();
@@ -321,8 +321,10 @@ class CIrrigationCalc {
                               bool& sizesChanged);
   void AccumulateComponents(bool calculated, Results& results, SPiece& pipe, SResult& r, bool onlyMark);
   void SizePipe(SPiece& p, SResult& r, double maxVelocity, bool allowShrink, bool& sizesChanged);
-  // The pressures from the pieces given (first, count of them) down.
-  void PropagateDownstream(bool mainLine, Results& results, const size_t* first, size_t count, bool& flowsChanged);
+  // The pressures from the pieces of a front down, with the pieces a round
+  // deferred (pending) taken up again among them.
+  void PropagateDownstream(bool mainLine, Results& results, std::span<const size_t> front,
+                           std::span<const size_t> pending, bool& flowsChanged);
   void CollectPipeFittings(size_t index);
   const std::vector<double>& SizingListOf(const SPiece& p) const {
     return p.isMain ? fSizingListMain : fSizingListLateral;
@@ -349,6 +351,7 @@ class CIrrigationCalc {
   std::vector<SPassValues> fPassValues;
   std::vector<Data::CDataOutlet::SPerformanceTable> fNozzleTables;
   std::vector<Data::CDataValve::SLossTable> fValveLossTables;
+  std::vector<Data::CDataSysComp::SLossTable> fComponentLossTables;
   bool fPassValuesRead = false;
   // The valves' zones (upper case) by number.
   std::map<TXString, int32_t> fZoneNumbers;

@@ -338,7 +338,7 @@ void CDataOutlet::SetStripSize(int32_t kind, double width, double length) {
 
 void CDataOutlet::GetPerformanceAtPressure(double pressure, bool useOwnValues, double& flow, double& radius,
                                            double& radius2) {
-  GetPerformanceTable().At(pressure, useOwnValues, flow, radius, radius2);
+  GetPerformanceTable().GetPerformanceAtPressure(pressure, useOwnValues, flow, radius, radius2);
 }
 
 CDataOutlet::SPerformanceTable CDataOutlet::GetPerformanceTable() {
@@ -365,8 +365,8 @@ CDataOutlet::SPerformanceTable CDataOutlet::GetPerformanceTable() {
   return table;
 }
 
-void CDataOutlet::SPerformanceTable::At(double pressure, bool useOwnValues, double& outFlow, double& outRadius,
-                                        double& outRadius2) const {
+void CDataOutlet::SPerformanceTable::GetPerformanceAtPressure(double pressure, bool useOwnValues, double& outFlow,
+                                                              double& outRadius, double& outRadius2) const {
   outFlow = outRadius = outRadius2 = 0;
   double p = pressure;
   if (regulates && ClearlyBelow(recommended, p)) p = recommended;
@@ -403,7 +403,7 @@ void CDataOutlet::SetCalculatedPressure(double pressure) { SetCalculatedPressure
 
 double CDataOutlet::SetCalculatedPressure(double pressure, const SPerformanceTable& table) {
   double flow = 0, radius = 0, radius2 = 0;
-  table.At(pressure, false, flow, radius, radius2);
+  table.GetPerformanceAtPressure(pressure, false, flow, radius, radius2);
   SetCalculatedValues(pressure, flow, radius, radius2);
   return flow;
 }

@@ -100,7 +100,8 @@ class CDataOutlet : public Tools::CStoredParamProvider {
     std::vector<SPerformanceRow> rows;
     SPerformanceRow last;
     double flow = 0, radius = 0, radius2 = 0;
-    void At(double pressure, bool useOwnValues, double& flow, double& radius, double& radius2) const;
+    void GetPerformanceAtPressure(double pressure, bool useOwnValues, double& flow, double& radius,
+                                  double& radius2) const;
   };
   SPerformanceTable GetPerformanceTable();
   void UpdateDesignFromPressure();

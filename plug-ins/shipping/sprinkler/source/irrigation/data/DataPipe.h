@@ -36,12 +36,6 @@ class CDataPipe : public Tools::CStoredParamProvider {
   // The row SelectSizeForDiameter takes (null without sizes), written
   // nowhere; `listed` is what it answers.
   const SPerformanceRow* FindSizeForDiameter(double diameter, const std::vector<double>* sizingList, bool& listed);
-  // The same two searches in a size table read before.
-  static double InsideDiameterAtLeast(const std::vector<SPerformanceRow>& sizes, double diameter);
-  static const SPerformanceRow* SizeForDiameter(const std::vector<SPerformanceRow>& sizes, double diameter,
-                                                const std::vector<double>* sizingList, bool& listed);
-  // Takes one row of this pipe's sizes: its size and diameters.
-  void TakeSize(const SPerformanceRow& row) { TakeRow(row); }
   bool SelectNextLargerSize(double diameter, const std::vector<double>* sizingList);
   void SetVersion() { SetLong("__Version", 1); }
   void UpdateDiametersFromSize();
@@ -68,6 +62,11 @@ class CDataPipe : public Tools::CStoredParamProvider {
  private:
   ICatalog* Catalog() const;
   void TakeRow(const SPerformanceRow& row);
+  // FindInsideDiameterAtLeast's and FindSizeForDiameter's searches in a size
+  // table.
+  static double InsideDiameterAtLeast(const std::vector<SPerformanceRow>& sizes, double diameter);
+  static const SPerformanceRow* SizeForDiameter(const std::vector<SPerformanceRow>& sizes, double diameter,
+                                                const std::vector<double>* sizingList, bool& listed);
 
   YDFC::YDObjects::YDObject fObject;
   bool fIsDripTubing = false;

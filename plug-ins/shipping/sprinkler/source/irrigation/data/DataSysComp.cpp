@@ -95,10 +95,20 @@ bool CDataSysComp::HasPerformance() {
   return !fLosses.empty();
 }
 
-double CDataSysComp::GetPressureLossAtFlow(double flow) {
+double CDataSysComp::GetPressureLossAtFlow(double flow) { return GetLossTable().GetPressureLossAtFlow(flow); }
+
+CDataSysComp::SLossTable CDataSysComp::GetLossTable() {
+  SLossTable table;
   LoadPerformance();
-  if (fLosses.empty()) return GetReal("Pressure Loss");
-  return LossAtFlow(fLosses, flow);
+  if (fLosses.empty())
+    table.fixed = GetReal("Pressure Loss");
+  else
+    table.rows = fLosses;
+  return table;
+}
+
+double CDataSysComp::SLossTable::GetPressureLossAtFlow(double flow) const {
+  return rows.empty() ? fixed : LossAtFlow(rows, flow);
 }
 
 bool CDataSysComp::GetRegulatedPressure(double& pressure) {

@@ -27,12 +27,15 @@ class CDataSysComp : public Tools::CStoredParamProvider {
   bool AcceptsResource(void* item);
   bool SelectCatalogRecordBySize(double size);
   double GetPressureLossAtFlow(double flow);
-  // The loss rows (loaded), for a calculation that asks the loss at every
-  // sweep; empty when the fixed "Pressure Loss" applies.
-  const std::vector<SLossRow>& GetLossRows() {
-    LoadPerformance();
-    return fLosses;
-  }
+  // The loss as a calculation asks it at every sweep, read once from the
+  // record: its loss rows, or the fixed "Pressure Loss" without rows.
+  // Answers as GetPressureLossAtFlow does while the record is unchanged.
+  struct SLossTable {
+    std::vector<SLossRow> rows;
+    double fixed = 0;
+    double GetPressureLossAtFlow(double flow) const;
+  };
+  SLossTable GetLossTable();
   bool GetRegulatedPressure(double& pressure);
   bool HasPerformance();
   void SetVersion() { SetLong("__Version", 1); }

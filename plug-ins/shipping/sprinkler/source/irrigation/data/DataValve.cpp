@@ -107,7 +107,7 @@ bool CDataValve::HasPerformance() {
   return !fLosses.empty();
 }
 
-double CDataValve::GetPressureLossAtFlow(double flow) { return GetLossTable().At(flow); }
+double CDataValve::GetPressureLossAtFlow(double flow) { return GetLossTable().GetPressureLossAtFlow(flow); }
 
 CDataValve::SLossTable CDataValve::GetLossTable() {
   SLossTable table;
@@ -124,7 +124,7 @@ CDataValve::SLossTable CDataValve::GetLossTable() {
   return table;
 }
 
-double CDataValve::SLossTable::At(double flow) const {
+double CDataValve::SLossTable::GetPressureLossAtFlow(double flow) const {
   if (rows.empty()) return fixed;
   // Every row passed becomes the previous point whatever its setting; the
   // first row at or above the flow of the valve's own setting answers.

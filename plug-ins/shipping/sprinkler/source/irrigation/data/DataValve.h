@@ -47,7 +47,7 @@ class CDataValve : public Tools::CStoredParamProvider {
     };
     std::vector<SRow> rows;
     double fixed = 0;
-    double At(double flow) const;
+    double GetPressureLossAtFlow(double flow) const;
   };
   SLossTable GetLossTable();
   bool GetRegulatedPressure(double& pressure);
