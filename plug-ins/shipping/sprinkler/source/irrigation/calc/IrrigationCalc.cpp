@@ -853,7 +853,7 @@ void CIrrigationCalc::FlowPass() {
         if (p.compData) {
           v.design[0] = r.pressureOut;
           v.design[1] = v.designedFlow = r.flowOut;
-          v.designedPressure = p.compData->GetPressureLossAtFlow(r.flowOut) + r.pressureOut;
+          v.designedPressure = LineLoss(index, r.flowOut) + r.pressureOut;
           v.writes |= SPassValues::kWriteDesign;
         }
         break;
