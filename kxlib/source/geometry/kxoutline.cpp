@@ -144,7 +144,8 @@ void kanten::hilfsobjekte_loeschen(bool auxiliaryWithUndo, bool otherWithUndo) {
 bool kanten::linie_zerlegen() {
   m_closed = false;
   m_vertex_count = 2;
-  WorldPt a, b;
+  // Preset far away: a host that cannot read the line leaves them there.
+  WorldPt a{1e100, 1e100}, b{1e100, 1e100};
   gSDK->GetLineEndpoints(m_object, a, b);
   return linie_anhaengen(a, b);
 }
@@ -317,8 +318,8 @@ bool set_obj(kanten& k, CallBackBlock* cb, KDObjectHandle h, const kanten_genaui
     case kPolyline:
       return k.polylinie_zerlegen();
     default:
-      kx_debug_output(TXString("!!!!Inkonsistenz in set_obj\n"));
       if (gSDK) gSDK->SignalFailure(3);
+      kx_debug_output(TXString("!!!!Inkonsistenz in set_obj\n"));
       return false;
   }
 }

@@ -117,8 +117,8 @@ void kanten::hilfsobjekt_erzeugen() {
       }
     }
     const WorldPt m = Mid(pa, pb);
-    gSDK->InsertPolylineVertex(m_auxiliary, int16_t(i + 1), m, kCorner, 0, false);
-    gSDK->SetPolylineVertex(m_auxiliary, int16_t(i + 1), m, kCorner, 0, false);
+    gSDK->InsertPolylineVertex(m_auxiliary, int16_t(i + 1), m, kCorner, 0, true);
+    gSDK->SetPolylineVertex(m_auxiliary, int16_t(i + 1), m, kCorner, 0, true);
     gSDK->MarkPolylineVertex(m_auxiliary, int16_t(i + 1), true);
   }
   if (m_auxiliary) gSDK->ResetObject(m_auxiliary);
@@ -133,7 +133,7 @@ void kanten::hilfsobjekt_erzeugen() {
         if (d) {
           for (int16_t g = 1; g <= count; ++g) {
             const PV v = Read(o, int16_t((k + g - 2) % count + 1));
-            gSDK->SetPolylineVertex(d, g, v.p, v.kind, v.radius, false);
+            gSDK->SetPolylineVertex(d, g, v.p, v.kind, v.radius, true);
           }
           gSDK->ResetObject(d);
           if (m_auxiliary) JD_DeleteObject(gHostCallBack, m_auxiliary, false);

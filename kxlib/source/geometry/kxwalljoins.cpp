@@ -82,6 +82,9 @@ void kx_wall_join_state::swap_roles() {
 int16_t kx_half_break(CallBackBlock* cb, wand_info& w, bool right, double b, double c, int16_t /*partner*/) {
   cb = Cb(cb);
   if (!w.wall) return kNone;
+  // The selection as it is before the wall changes; the wall is drawn again
+  // with it after each move of its ends.
+  const bool selected = gSDK && gSDK->IsObjectSelected(w.wall);
   double width = std::fabs(b - c);
   if (w.is_round && w.arc.radius_x > 0)
     width = width * (w.arc.radius_x + (right ? w.half_thickness : -w.half_thickness)) / w.arc.radius_x;
@@ -99,7 +102,7 @@ int16_t kx_half_break(CallBackBlock* cb, wand_info& w, bool right, double b, dou
     else
       JD_SetEndPoints(cb, w.wall, kx_polar_point(w.axis_start, w.direction + kx_pi, shift), w.axis_end);
     kx_reset_object(cb, w.wall);
-    JD_DrawObject(cb, w.wall, JD_IsObjectSelected(cb, w.wall));
+    JD_DrawObject(cb, w.wall, selected);
     // The cap's two face offsets (the reals of its data) less the shift.
     double faces[2];
     std::memcpy(faces, moved.pair, sizeof faces);
@@ -119,7 +122,7 @@ int16_t kx_half_break(CallBackBlock* cb, wand_info& w, bool right, double b, dou
     else
       JD_SetEndPoints(cb, w.wall, w.axis_start, kx_polar_point(w.axis_end, w.direction, excess));
     kx_reset_object(cb, w.wall);
-    JD_DrawObject(cb, w.wall, JD_IsObjectSelected(cb, w.wall));
+    JD_DrawObject(cb, w.wall, selected);
     keep.write_back(cb, w.wall, keep.offset);
     Reread(cb, w);
   }
@@ -241,8 +244,8 @@ int16_t kx_half_break_at_points(CallBackBlock* cb, wand_info& w, bool right, con
 int16_t kx_x_join(CallBackBlock* cb, KDObjectHandle first, KDObjectHandle second, const kx_wall_join_options& o) {
   cb = Cb(cb);
   if (!first || !second) {
-    kx_debug_trace(TXString("!!!!!!!x_verbindung: pointer NULL"));
     if (gSDK) gSDK->SignalFailure(3);
+    kx_debug_trace(TXString("!!!!!!!x_verbindung: pointer NULL"));
     return -1;
   }
   wand_info a, b;
@@ -251,8 +254,8 @@ int16_t kx_x_join(CallBackBlock* cb, KDObjectHandle first, KDObjectHandle second
     ~Free() { a.m_breaks.free_storage(), b.m_breaks.free_storage(); }
   } freeBoth{a, b};
   if (!a.read(cb, first) || !b.read(cb, second)) {
-    kx_debug_trace(TXString("!!!!!x-verbindung: gfo failed"));
     if (gSDK) gSDK->SignalFailure(3);
+    kx_debug_trace(TXString("!!!!!x-verbindung: gfo failed"));
     return -1;
   }
   wsi set;

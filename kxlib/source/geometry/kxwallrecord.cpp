@@ -172,8 +172,10 @@ void wand_break::write_back(CallBackBlock* cb, KDObjectHandle wall, double at) c
   JD_SetWallBreak(Cb(cb), wall, int16_t(index), at, int16_t(kind), data);
 }
 
+// The sixth word of the walk is unused: the host gives it no meaning, so
+// the collector asks its own module's block.
 bool kx_wand_break_collector(KDObjectHandle, int32_t index, double offset, int32_t kind, void* data,
-                             CallBackBlock* block, void* env) {
+                             CallBackBlock* /*unused*/, void* env) {
   auto* list = static_cast<wand_break_list*>(env);
   if (!list) return false;
   wand_break rec;
@@ -184,7 +186,7 @@ bool kx_wand_break_collector(KDObjectHandle, int32_t index, double offset, int32
   list->breaks.add_item(&rec);
   if (kind != 1 || list->breaks.size() > kMaxBreaks) return false;
 
-  CallBackBlock* cb = Cb(block);
+  CallBackBlock* cb = gHostCallBack;
   double width = 0, height = 0, left = 0;
   const KDObjectHandle sym = data ? rec.symbol : nullptr;
   const int16_t firstType = TypeOf(sym);

@@ -546,6 +546,18 @@ TEST_F(ToolTest, CancelledPreferencesLeaveTheStyleOfNewTagsAsItWas) {
   Session("tool-end");
 }
 
+TEST_F(ToolTest, ChoosingAStyleClosesEveryOpenUndoEventBeforeItsOwn) {
+  MakeStyle();
+  Session(kTool);
+  // An event left open with another nested in it: the tool's own event
+  // starts only after all of it is closed, and closes itself.
+  gSDK->BeginUndoEvent(5);
+  gSDK->BeginUndoEvent(5);
+  Session("resource-content choose 1 \"Room Tags\"");
+  EXPECT_FALSE(gSDK->IsUndoEventOpen());
+  Session("tool-end");
+}
+
 TEST_F(ToolTest, APointSnapsToTheWallsChosenEdge) {
   using YDFC::Math::YDPoint2D;
   using YDFC::Math::YDPoint3D;

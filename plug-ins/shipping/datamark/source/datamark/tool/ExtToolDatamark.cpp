@@ -399,9 +399,9 @@ void CToolDatamark_EventSink::ApplySelectedStyle(bool noUndoRecord) {
 }
 
 void CToolDatamark_EventSink::ChooseStyle() {
-  gSDK->EndUndoEvent();
+  gSDK->EndPreviousUndoEvent();
   gSDK->BeginUndoEvent(kToolUndoMode);
-  JD_NameUndoEvent(gHostCallBack, ToolText("Title"));
+  gSDK->NameUndoEvent(ToolText("Title"));
   KDObjectHandle style = SelectedStyle();
   if (style && YDFC::YDObjects::YDSymbolDefObj::IsSymbolDefObject(style)) {
     YDParametricObj::DefineParametric(TXString(Data::kDatamarkName), 0);
@@ -620,9 +620,9 @@ void CToolDatamark_EventSink::OnModeChanged(size_t group, size_t low, size_t) {
   } else if (group == 3) {
     leaderDirection = int32_t(low);
   } else if (group == 4) {
-    gSDK->EndUndoEvent();
+    gSDK->EndPreviousUndoEvent();
     gSDK->BeginUndoEvent(kToolUndoMode);
-    JD_NameUndoEvent(gHostCallBack, ToolText("Title"));
+    gSDK->NameUndoEvent(ToolText("Title"));
     if (RunPreferences()) {
       gSDK->EndUndoEvent();
     } else {
@@ -764,9 +764,9 @@ bool CToolDatamark_EventSink::FinishTag(KDObjectHandle h) {
 }
 
 void CToolDatamark_EventSink::OnComplete() {
-  gSDK->EndUndoEvent();
+  gSDK->EndPreviousUndoEvent();
   gSDK->BeginUndoEvent(kToolUndoMode);
-  JD_NameUndoEvent(gHostCallBack, ToolText("Title"));
+  gSDK->NameUndoEvent(ToolText("Title"));
   if (gSDK) gSDK->DeselectAllObjects();
   YDParametricObj::DefineParametric(TXString(Data::kDatamarkName), 0);
   ApplySelectedStyle(false);
