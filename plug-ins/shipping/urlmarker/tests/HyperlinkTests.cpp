@@ -778,6 +778,35 @@ TEST_F(HyperlinkTest, ParameterValuesGoByFieldPosition) {
 
 // ---- the object, its tool and its service through urlmarker.so ----
 
+// Where the KX list has no entry for the defaults file, reading and
+// writing the defaults give the module's alert 8 and the record its factory
+// values: a host whose resources hold the module's alerts and a settings
+// list without entry 73.
+TEST(DefaultsFileName, AMissingNameIsAlertEight) {
+  const fs::path root = fs::temp_directory_path() / ("urlmarker-names-" + std::to_string(::getpid()));
+  fs::remove_all(root);
+  fs::create_directories(root / "RUZovededIzedodizu1" / "Strings");
+  fs::create_directories(root / "urlmarker" / "Strings");
+  const std::string alerts = "11010 Text-Alarmstrings.ydstrings";
+  fs::copy_file(fs::path(YD_RESOURCE_DIR) / "urlmarker" / "Strings" / alerts, root / "urlmarker" / "Strings" / alerts);
+  std::ofstream(root / "RUZovededIzedodizu1" / "Strings" / "14509 kKXPlugInSettingsFiles.ydstrings")
+      << "\"72\" = \"KX Other\";\n";
+  {
+    ydhost::Host host(root.string());
+    ydhost::Module* module = host.Attach("urlmarkernames", &TestModuleMain, &plugin_module_ver, &plugin_module_deinit);
+    ASSERT_NE(module, nullptr);
+    ydhost::ModuleScope scope(host, module);
+    button_record r;
+    const kxerror read = ReadDefaults(r, true);
+    EXPECT_TRUE(read.is_error(TXString(kAlertFile), 8));
+    EXPECT_TRUE(WriteDefaults(r).is_error(TXString(kAlertFile), 8));
+    host.UnloadAll();
+  }
+  gHostCallBack = nullptr;
+  gSDK = nullptr;
+  fs::remove_all(root);
+}
+
 TEST_F(HyperlinkTest, ToolPlacesTheDefaultRecord) {
   LoadPlugin();
   ButtonSymbol(true);

@@ -98,6 +98,10 @@ void YDPoint2D::SetPerpendicularOf(const YDPoint2D& other) {
   y = -ox;
 }
 
+// Two texts differ on a vector shorter than 1e-13: the data tool's callers
+// read "0 for such a vector", the point class's own algorithm keeps c = 1
+// there and so answers 180 or -180 when x < 0 (0 only for x >= 0 or an
+// exact zero). The point class defines it; its algorithm is kept.
 double YDPoint2D::GetAngleDeg() const {
   const double len = std::sqrt(x * x + y * y);
   double c = 1;

@@ -125,9 +125,11 @@ int32_t YDTool_EventSink::Event(ToolMessage* message) {
   fModeBarProvider = &modeBar;
   int32_t answer = Dispatch(message);
   // After every event the tool's message text, while not empty. The
-  // railing's, grade's and plant's account (and the hyperlink's) has a
-  // cursor image text passed here; the texts differ, and the tool sink base's own text passes the
-  // message text (the cursor image is answered to action 121), which holds.
+  // railing's, grade's, plant's, hyperlink's and data tag tool's callers
+  // read that a cursor image text is passed here; the tool sink base's own
+  // text hands the non-empty tool message to `ISDK::SetToolMessage` after
+  // every event (the cursor image is answered to code 121). The two texts
+  // differ; the sink's own text defines it, and it holds.
   if (!fToolMessage.IsEmpty() && gSDK) gSDK->SetToolMessage(fToolMessage);
   fModeBarProvider = saved;
   return answer;
