@@ -15,6 +15,9 @@ void kx_file_path::append(const TXString& name) {
   m_text += name;
 }
 
+// The hyperlink's callers name this `get_name` (the last component, a
+// trailing separator ignored); the KX path's own text names it
+// `get_file_name`, and that name holds.
 bool kx_file_path::get_file_name(TXString& out) const {
   out.Clear();
   size_t end = m_text.GetLength();

@@ -169,6 +169,11 @@ void WriteRecords(CallBackBlock* cb, KDObjectHandle from, KDObjectHandle to, con
 }
 
 void WallBranch(durch_sym_ers_settings& s, CallBackBlock* cb, KDObjectHandle wall, const wand_info& record) {
+  // Two texts differ on the opacity query: the replace command's callers
+  // read it as (h) -> one percent byte and set it as (h, byte percent), the
+  // object attribute operations give it as separate fill and pen values
+  // (h, fill out, pen out) and (h, fill, pen). Those operations define it;
+  // both values are copied.
   int16_t fill = 0, pen = 0;
   gSDK->GetObjectOpacity(wall, fill, pen);
   for (int16_t i = 0; i < record.m_breaks.count(); ++i) {

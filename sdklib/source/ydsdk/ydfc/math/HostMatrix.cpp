@@ -57,6 +57,9 @@ void HostMatrixTransformPoint3DTo2D(const WorldPt3& p, const TransformMatrix& m,
   out.y = q.y;
 }
 
+// The data tool's callers name this `InverseTransformPoint2D` (point,
+// matrix, point out); the math layer's own text names it
+// `HostMatrixInverseTransformPoint2D`, and that name holds.
 void HostMatrixInverseTransformPoint2D(const WorldPt& p, const TransformMatrix& m, WorldPt& out) {
   WorldPt d;
   d.x = p.x - m.mat[3][0];

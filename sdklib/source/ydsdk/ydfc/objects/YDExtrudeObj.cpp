@@ -22,6 +22,11 @@ int16_t ShortVariable(KDObjectHandle h, int16_t n) {
 }  // namespace
 
 // Symbol definitions.
+// Two texts differ on the handle constructor of the symbol definition
+// wrapper: the data tool's callers read that it wraps the definition of an
+// instance or a definition, the wrapper's own text that it wraps the handle
+// it is given. The wrapper's text defines it: an instance stays an instance
+// (callers pass definitions).
 YDSymbolDefObj::YDSymbolDefObj(const TXString& name) : YDGroupObj(NoObject{}) {
   fHandle = JD_GetNamedObject(gHostCallBack, name);
   if (TypeOf(fHandle) != kTypeSymbolDef) fHandle = JD_CreateSymbolDefinition(gHostCallBack, name);

@@ -430,6 +430,9 @@ int32_t YDParametricObj::GetPluginStyleIndex() const {
   YD_SDK_DO(GetPluginStyleIndex(fHandle, index));
   return index;
 }
+// The data tag's callers name this `GetStyleDefinition` (the style index,
+// then the object of that index); the wrapper's own text names it
+// `GetPluginStyle`, and that name holds.
 KDObjectHandle YDParametricObj::GetPluginStyle() const {
   int32_t index = GetPluginStyleIndex();
   return index > 0 ? YD_SDK(KDObjectHandle(nullptr), GetObjectByIndex(index)) : nullptr;

@@ -45,6 +45,11 @@ YDRecordObj::YDRecordObj(KDObjectHandle record, int32_t kind) : YDObject(record)
   if (kind == kRecordKindDetermine)
     fKind = fHandle ? YDRecordFormatObj::DetermineKind(FormatNameOf(fHandle)) : kRecordKindOrdinary;
 }
+// Two texts differ on this constructor: the data tool's callers read it as
+// (object, format, attach = true, kind 0) finding the object's record of
+// that format or attaching one, the record wrapper's own text gives it as
+// (format, object, viaHandler, kind) always making a new record. The
+// wrapper's text defines it; callers find an existing record first.
 YDRecordObj::YDRecordObj(KDObjectHandle format, KDObjectHandle object, bool viaHandler, int32_t kind)
     : fKind(kind == kRecordKindDetermine ? kRecordKindOrdinary : kind) {
   if (!format) return;

@@ -127,6 +127,9 @@ void IToolModeBarInitProvider::SetResourceContent(int32_t group, Yardlow::IResou
   SetModeBarResourceContent(HostGroupNumber(group), content);
 }
 
+// The data tool's callers call the set-up provider `ModeBarProvider`; the
+// tool support's own text names it `IToolModeBarInitProvider` (made as
+// `CModeBarInitProvider`), and those names hold.
 int32_t CModeBarInitProvider::AddButton(const TXString& imageSpec, const TXString& tip, int32_t c) {
   return gSDK ? gSDK->AddModeBarButton(imageSpec, tip, c) : 0;
 }
@@ -137,6 +140,10 @@ int32_t CModeBarInitProvider::AddCheckButton(const TXString& imageSpec, bool ini
 
 void CModeBarInitProvider::InitRoutineA(void* data) { JD_Routine1251(gHostCallBack, data); }
 
+// Two texts differ on the resource pop-up group: the data tool's callers
+// read it as (label text, initial text), the tool support's own text passes
+// three values through unchanged (label, pop-up, c). The latter defines it;
+// callers show the initial name afterwards with `SetResourcePopupItem`.
 int32_t CModeBarInitProvider::AddResourcePopup(const TXString& label, void* popup, int32_t c) {
   return gSDK ? gSDK->AddModeBarResourcePopup(label, popup, c) : 0;
 }
