@@ -555,6 +555,17 @@ TEST_F(KXWallRecordTest, XJoinRefusals) {
   EXPECT_EQ(kx_x_join(cb(), nullptr, Named("a"), o), -1);
 }
 
+TEST_F(KXWallRecordTest, XJoinFailureSignalsTheHostBeforeItsTraceLine) {
+  Run("wall a 0 0 1000 0 thickness 200");
+  std::vector<std::string> events;
+  host.SDK().On<YDFC::SDKOps::SignalFailure>([&](int32_t code) { events.push_back("signal " + std::to_string(code)); });
+  kx_set_debug_sink([](const TXString& t, void* e) { static_cast<std::vector<std::string>*>(e)->push_back("line"); },
+                    &events);
+  EXPECT_EQ(kx_x_join(cb(), nullptr, Named("a"), kx_wall_join_options()), -1);
+  kx_set_debug_sink(nullptr, nullptr);
+  EXPECT_EQ(events, (std::vector<std::string>{"signal 3", "line"}));
+}
+
 TEST_F(KXWallRecordTest, HalfBreakMergesAndKeepsClearOfSymbols) {
   Run("wall w 0 0 3000 0 thickness 200");
   Run("rect pane -40 -10 40 10");

@@ -21,3 +21,7 @@ void kx_set_debug_sink(kx_debug_sink sink, void* context);
 void kx_debug_folder(TXString& out);
 // The debug folder followed by a backslash and the file name.
 void kx_debug_file(const TXString& fileName, TXString& out);
+
+// The KX trace that the library's German diagnostic lines go to; the same
+// output as kx_debug_trace, so nothing is written unless a sink is set.
+inline void kx_trace(const TXString& text) { kx_debug_trace(text); }

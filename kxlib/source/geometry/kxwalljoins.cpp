@@ -245,7 +245,7 @@ int16_t kx_x_join(CallBackBlock* cb, KDObjectHandle first, KDObjectHandle second
   cb = Cb(cb);
   if (!first || !second) {
     if (gSDK) gSDK->SignalFailure(3);
-    kx_debug_trace(TXString("!!!!!!!x_verbindung: pointer NULL"));
+    kx_trace(TXString("!!!!!!!x_verbindung: pointer NULL"));
     return -1;
   }
   wand_info a, b;
@@ -255,7 +255,7 @@ int16_t kx_x_join(CallBackBlock* cb, KDObjectHandle first, KDObjectHandle second
   } freeBoth{a, b};
   if (!a.read(cb, first) || !b.read(cb, second)) {
     if (gSDK) gSDK->SignalFailure(3);
-    kx_debug_trace(TXString("!!!!!x-verbindung: gfo failed"));
+    kx_trace(TXString("!!!!!x-verbindung: gfo failed"));
     return -1;
   }
   wsi set;

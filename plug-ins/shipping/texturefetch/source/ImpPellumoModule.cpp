@@ -190,11 +190,11 @@ void RunWebDialog() {
   YCOMPtr<Yardlow::UI::IWebDialog> dialog = QueryHostInterface<Yardlow::UI::IWebDialog>(IID_IWebDialog);
   if (!dialog) return;
   dialog->SetTitle(title);
-  dialog->SetOption(21, true);
-  dialog->SetOption(23, true);
-  dialog->SetOption(24, true);
+  dialog->SetSwitch21(true);
+  dialog->SetSwitch23(true);
+  dialog->SetSwitch24(true);
   dialog->SetText(text, true);
-  dialog->SetOption(25, false);
+  dialog->SetSwitch25(false);
   dialog->LoadURL(start, true);
   dialog->AddButton(1, &OnSettingsButton, TXString(), false);
   dialog->SetAddressHandler(&OnNavigate);
