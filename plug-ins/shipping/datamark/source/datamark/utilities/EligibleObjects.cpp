@@ -12,6 +12,7 @@
 #include "datamark/utilities/FieldReferences.h"
 #include "datamark/utilities/TagAlignment.h"
 #include "ydfc/math/YDPolygon2D.h"
+#include "ydfc/objects/YDDocument.h"
 #include "ydfc/objects/YDLayerObj.h"
 #include "ydfc/objects/YDParametricObj.h"
 #include "ydfc/objects/YDPolygonObj.h"
@@ -205,8 +206,11 @@ bool TaggableObjectCollector::IsVisibleInView(KDObjectHandle o) {
   YDTransformMatrix containerMatrix;
   KDObjectHandle container = gSDK->GetParentObject(o);
   if (container && Data::TypeOf(container) == Data::kParametricType && !IsSlab(container)) {
-    // The host's GetObjectMatrix (operation 106), through MatrixOf.
-    containerMatrix = MatrixOf(container);
+    // The container's matrix as the host's GetObjectMatrix (operation 106)
+    // answers it, its own matrix composed in.
+    TransformMatrix m;
+    gSDK->GetObjectMatrix(container, m);
+    containerMatrix = YDTransformMatrix(m);
     p = containerMatrix.TransformPoint(p);
   }
   // The height of the box's minimum corner, even for an empty box (whose
@@ -228,12 +232,10 @@ bool TaggableObjectCollector::IsVisibleInView(KDObjectHandle o) {
 
 // Every layer whose objects the drawing around the tag shows.
 void TaggableObjectCollector::CollectInLayers(int16_t containerLayerKind) {
+  // From the document's first layer on, each layer's next.
   std::vector<KDObjectHandle> layers;
-  JD_ForEachLayer(
-      gHostCallBack, [](KDObjectHandle layer, CallBackBlock*, void* env) {
-        static_cast<std::vector<KDObjectHandle>*>(env)->push_back(layer);
-      },
-      &layers);
+  for (KDObjectHandle layer = YDFC::YDObjects::YDDocument().GetFirstLayer(); layer; layer = gSDK->GetNextObject(layer))
+    layers.push_back(layer);
   for (KDObjectHandle layer : layers) {
     int16_t option = 0;
     gSDK->GetHostVariable(kLayerOptionVariable, &option);
