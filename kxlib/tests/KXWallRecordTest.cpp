@@ -598,19 +598,47 @@ TEST_F(KXWallRecordTest, HalfBreakBeforeARoundWallsStartRewritesItsCap) {
   Run("wall q 0 1000 1000 0 thickness 200 through 707.10678118654752 707.10678118654752");
   wand_info w;
   ASSERT_TRUE(w.read(cb(), Named("q")));
-  kx_write_cap(cb(), w, -1, 30, 40, 0);
+  kx_write_cap(cb(), w, -1, 30, 40, 1);
+  kx_write_cap(cb(), w, 1e100, 10, 20, 1);
+  // Caps written elsewhere with a second flag byte of 1: a rewrite keeps
+  // the first flag and writes the second as 0.
+  for (int16_t i = 0; i < w.m_breaks.count(); ++i)
+    if (w.m_breaks.at(i)->kind == 4) {
+      wand_break c = *w.m_breaks.at(i);
+      c.flag_d = 1;
+      c.write_back(cb(), w.wall, c.offset);
+    }
   w.m_breaks.free_storage();
   ASSERT_TRUE(w.read(cb(), Named("q")));
   const WorldPt start = w.axis_start;
+  auto caps = [&](bool atEnd) {
+    std::vector<wand_break> out;
+    for (int16_t i = 0; i < w.m_breaks.count(); ++i)
+      if (w.m_breaks.at(i)->kind == 4 && (w.m_breaks.at(i)->offset >= 1e100) == atEnd) out.push_back(*w.m_breaks.at(i));
+    return out;
+  };
+  ASSERT_EQ(caps(false).size(), 1u);
+  ASSERT_EQ(caps(false)[0].flag_d, 1);
+  ASSERT_EQ(caps(true).size(), 1u);
+  ASSERT_EQ(caps(true)[0].flag_d, 1);
   EXPECT_GE(kx_half_break(cb(), w, true, -100, 100, 1), 0);
   w.m_breaks.free_storage();
   ASSERT_TRUE(w.read(cb(), Named("q")));
   EXPECT_PT(w.axis_start, start.x, start.y);
+  ASSERT_EQ(caps(false).size(), 1u);
   double cap[2] = {0, 0};
-  for (int16_t i = 0; i < w.m_breaks.count(); ++i)
-    if (w.m_breaks.at(i)->kind == 4 && w.m_breaks.at(i)->offset < 0) std::memcpy(cap, w.m_breaks.at(i)->pair, sizeof cap);
+  std::memcpy(cap, caps(false)[0].pair, sizeof cap);
   EXPECT_NEAR(cap[0], -70, kEps);
   EXPECT_NEAR(cap[1], -60, kEps);
+  EXPECT_EQ(caps(false)[0].flag_c, 1);
+  EXPECT_EQ(caps(false)[0].flag_d, 0);
+  // Past the end: the end cap is rewritten the same way.
+  EXPECT_GE(kx_half_break(cb(), w, false, w.length - 100, w.length + 100, 1), 0);
+  w.m_breaks.free_storage();
+  ASSERT_TRUE(w.read(cb(), Named("q")));
+  ASSERT_EQ(caps(true).size(), 1u);
+  EXPECT_EQ(caps(true)[0].flag_c, 1);
+  EXPECT_EQ(caps(true)[0].flag_d, 0);
   w.m_breaks.free_storage();
 }
 

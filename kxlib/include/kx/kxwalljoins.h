@@ -117,7 +117,7 @@ void kx_move_wall_end(CallBackBlock* cb, wand_info& wall, const WorldPt& axisEnd
 
 // Reads the wall again and deletes its breaks, other than the caps, whose
 // place no longer lies between its axis start and end, from the highest
-// index down; the wall is regenerated when one went.
+// index down; the wall is regenerated afterwards, whether or not one went.
 void kx_delete_breaks_outside_caps(CallBackBlock* cb, wand_info& wall);
 
 // The L join: both walls end at the corner where their axes meet (with a

@@ -108,6 +108,9 @@ int16_t kx_half_break(CallBackBlock* cb, wand_info& w, bool right, double b, dou
     std::memcpy(faces, moved.pair, sizeof faces);
     faces[0] -= shift, faces[1] -= shift;
     std::memcpy(moved.pair, faces, sizeof faces);
+    // A rewritten cap keeps its own first flag; its second is written as 0,
+    // as every cap the joins write.
+    moved.flag_d = 0;
     moved.write_back(cb, w.wall, moved.offset);
     lo += shift, hi += shift;
     Reread(cb, w);
@@ -116,7 +119,8 @@ int16_t kx_half_break(CallBackBlock* cb, wand_info& w, bool right, double b, dou
     const wand_break* cap = Cap(w, true);
     if (!cap) return kNone;
     const double excess = hi - w.length;
-    const wand_break keep = *cap;
+    wand_break keep = *cap;
+    keep.flag_d = 0;
     if (w.is_round)
       kx_debug_trace(TXString("Half Break erzeugen: Endpunkt vorschieben fuer runde Waende nyi"));
     else
