@@ -610,11 +610,13 @@ TEST_F(KXTextLayoutSectionsTest, FaceSizeAndStyleSectionsStandAloneAndInTheCompo
     kx_file_id f;
     Lines(faceText, f);
     schriftartkram14 back;
+    back.index = 7;
     kxerror e;
     back.read_text(cb(), &f, e);
     ASSERT_TRUE(e.is_ok()) << Describe(e);
     EXPECT_EQ(Utf8(back.name), "Georgia");
     EXPECT_EQ(back.use, 1);
+    EXPECT_EQ(back.index, 7) << "reading sets the name only";
     // One line at a time: the older keys, and a key nobody takes.
     kxerror le;
     EXPECT_TRUE(back.read_text_line(TXString("Verwenden = N"), le));
@@ -661,8 +663,8 @@ TEST_F(KXTextLayoutSectionsTest, FaceSizeAndStyleSectionsStandAloneAndInTheCompo
   font.face = face, font.size = size, font.style = style;
   const std::string composite = Written([&](kx_file_id* f, kxerror& e) { font.write_text(cb(), f, e); });
   const std::string nl = faceText.find("\r\n") != std::string::npos ? "\r\n" : "\n";
-  // (the size is brought into its normal form first, so its values may
-  // differ from the part's own).
+  // (the size is written as it is, so the composite holds the part's own
+  // section).
   EXPECT_EQ(composite.find(">>Schriftattribute2>>" + nl + faceText + ">>Schriftgroesse>>" + nl), 0u) << composite;
   EXPECT_NE(composite.find("<<Schriftgroesse<<" + nl + styleText + "<<Schriftattribute2<<" + nl), std::string::npos)
       << composite;
@@ -718,6 +720,11 @@ TEST_F(KXTextLayoutSectionsTest, TheCompositeFontTakesSingleOlderLines) {
   EXPECT_EQ(font.size.world, -9876.0);
   EXPECT_EQ(Utf8(font.face.name), "Courier");
   EXPECT_EQ(font.style.use, 1);
+  // A new name from a line keeps the face's index until the section resolves.
+  font.face.index = 7;
+  EXPECT_TRUE(font.read_text_line(cb(), TXString("Fontname=Verdana"), e));
+  EXPECT_EQ(Utf8(font.face.name), "Verdana");
+  EXPECT_EQ(font.face.index, 7);
   EXPECT_FALSE(font.read_text_line(cb(), TXString("Zeichensatz = Arial"), e));
   EXPECT_TRUE(e.is_error(TXString(kKXFileErrors), 70)) << Describe(e);
   kxerror e2;

@@ -806,8 +806,9 @@ bool schriftartkram14::read_text_line(const TXString& line, kxerror& error) {
 }
 void schriftartkram14::read_text(CallBackBlock*, kx_file_id* file, kxerror& error) {
   if (error.failed()) return;
+  // The index is left as it was: only writing marks it to be looked up
+  // again.
   ReadFaceBlock(file, use, name, error);
-  index = -1;
 }
 void schriftgroessekram14::write_text(CallBackBlock*, kx_file_id* file, kxerror& error) {
   WriteSizeBlock(file, use, points, mode, world, mm, error);

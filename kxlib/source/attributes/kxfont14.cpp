@@ -671,7 +671,9 @@ bool fontkram14::read_text_line(CallBackBlock*, const TXString& line, kxerror& e
   // Taken as read: the caller's section resolves once it is complete.
   style.style = uint16_t(w.style), size.points = w.points, size.world = w.world, size.mm = w.mm;
   style.use = w.style_use, size.use = w.size_use, face.use = w.face_use;
-  if (!face.name.Equal(w.name)) face.name = w.name, face.index = -1;
+  // A name set from the text keeps the face's index; the section brings it
+  // up to date when it resolves.
+  face.name = w.name;
   return true;
 }
 
