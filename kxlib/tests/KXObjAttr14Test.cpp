@@ -2580,6 +2580,20 @@ TEST_F(KXObjAttr14Test, ThicknessAndLineSectionsConvertOlderFiles) {
     f.close();
     EXPECT_EQ(t.LD, 2);
   }
+  {
+    // The line section the same way: a fresh line carries the converted
+    // bit, but a file without a flag word holds older positions.
+    kx_file_id f;
+    Lines("Liniendicke = 2\n##Linienkram Ende##\n", f);
+    linienkram14 l;
+    ASSERT_TRUE(l.is_converted());
+    kxerror e;
+    kx_read_line14_section(&f, l, e);
+    f.close();
+    ASSERT_TRUE(e.is_ok()) << Describe(e);
+    EXPECT_EQ(l.get_ld(), 4);
+    EXPECT_TRUE(l.is_converted());
+  }
   const struct {
     const char* value;
     bool bit4, bit32;
