@@ -41,12 +41,13 @@ bool IsIdentity(const TransformMatrix& m) {
       if (m.mat[r][c] != (r == c ? 1.0 : 0.0)) return false;
   return true;
 }
-// A turn in plan: the z axis kept, no tilt and no mirror.
-bool IsPlanTurn(const TransformMatrix& m) {
+// A placement in plan: the z axis kept and no tilt; a turn, or a turn
+// after a mirror, which a plug-in object keeps as the flip of its y axis
+// under its location and turn.
+bool IsPlanPlacement(const TransformMatrix& m) {
   const auto& a = m.mat;
-  const bool planar = std::fabs(a[2][0]) < 1e-12 && std::fabs(a[2][1]) < 1e-12 && std::fabs(a[2][2] - 1) < 1e-12 &&
-                      std::fabs(a[0][2]) < 1e-12 && std::fabs(a[1][2]) < 1e-12;
-  return planar && a[0][0] * a[1][1] - a[0][1] * a[1][0] > 0;
+  return std::fabs(a[2][0]) < 1e-12 && std::fabs(a[2][1]) < 1e-12 && std::fabs(a[2][2] - 1) < 1e-12 &&
+         std::fabs(a[0][2]) < 1e-12 && std::fabs(a[1][2]) < 1e-12;
 }
 
 // Property 652: whether a polygon's or polyline's vertices run clockwise
@@ -246,9 +247,11 @@ void InstallObjectWrappers(Host& host) {
   });
   // A plug-in object's matrix is read and written as the entity matrix
   // routines (297 / 298) do it: its placement, and a placement set is told
-  // to the object's update supports. A mirror or a tilt is no placement in
-  // plan: 298 would drop it (lost data), so it stays the object's own
-  // matrix, as routine 142 keeps it, which the placement then follows.
+  // to the object's update supports. A mirror in plan is a placement too:
+  // 298 keeps it as the y flip that 106 composes back, so the matrix written
+  // is the one read. A tilt is no placement in plan: 298 would drop it (lost
+  // data), so it stays the object's own matrix, as routine 142 keeps it,
+  // which the placement then follows.
   sdk.On<YDFC::SDKOps::GetObjectMatrix>([](KDObjectHandle h, TransformMatrix& out) {
     namespace Info = YDFC::Routines::Info;
     RoutineTable& table = Host::Current()->Routines();
@@ -265,7 +268,7 @@ void InstallObjectWrappers(Host& host) {
     namespace Info = YDFC::Routines::Info;
     RoutineTable& table = Host::Current()->Routines();
     const Object* o = Obj(h);
-    if (o && o->type == kParametricNode && IsPlanTurn(m)) {
+    if (o && o->type == kParametricNode && IsPlanPlacement(m)) {
       if (auto entity = reinterpret_cast<Info::SetEntityMatrix::Fn>(table.Find(Info::SetEntityMatrix::selector))) {
         Change(Obj(h)).matrix = TransformMatrix{};
         entity(h, m, true);

@@ -404,6 +404,12 @@ TEST_F(CatalogueTest, APluginObjectsMatrixIsItsPlacementAsTheEntityRoutinesHaveI
   Wide<Op::SetObjectMatrix>(host)(railing, mirrored);
   Wide<Op::GetObjectMatrix>(host)(railing, wide);
   EXPECT_LT(wide.mat[0][0] * wide.mat[1][1] - wide.mat[0][1] * wide.mat[1][0], 0) << "the mirror is kept";
+  // A mirror in plan, placed elsewhere, is read back as it was written.
+  mirrored.mat[3][0] = 7, mirrored.mat[3][1] = 5;
+  Wide<Op::SetObjectMatrix>(host)(railing, mirrored);
+  same();
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 3; ++c) EXPECT_NEAR(wide.mat[r][c], mirrored.mat[r][c], 1e-12) << r << c;
 }
 
 // A plug-in object along a path: the kind's format is made when the

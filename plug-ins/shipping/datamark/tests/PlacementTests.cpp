@@ -16,6 +16,7 @@
 #include "HostRoutines.h"
 #include "HostServices.h"
 #include "IDatamarkSupport.h"
+#include "IObjectDirection.h"
 #include "IPickService.h"
 #include "ISDK.h"
 #include "TaggedValueRecord.h"
@@ -721,6 +722,55 @@ TEST_F(PlacementTest, InASideViewsAnnotationsTheGroundPlaneStillLiesFlat) {
   host->SDK().On<YDFC::SDKOps::GetCurrentContainer>([annotations]() { return annotations; });
   ASSERT_EQ(gSDK->GetActivePlanarRef(), 0);
   EXPECT_NEAR(GetObjectAngleAtTag(wall, tag, true, true, YDPoint2D(3000, 3000), false), 90, 1e-9);
+}
+
+// A rectangle direction service that leaves the caller's preset, or gives
+// a zero vector.
+class UnsetDirection final : public ydhost::HostCounted<Yardlow::Extension::IObjectDirection> {
+ public:
+  explicit UnsetDirection(bool zero) : fZero(zero) {}
+  void CreateShape(KDObjectHandle& made) override { made = nullptr; }
+  void Commit(KDObjectHandle) override {}
+  bool GetCorner(KDObjectHandle, WorldPt&) override { return false; }
+  bool SetCorner(KDObjectHandle, const WorldPt&) override { return false; }
+  void SetDirectionVector(KDObjectHandle, const WorldPt&) override {}
+  bool GetDirection(KDObjectHandle, WorldPt& d) override {
+    if (!fZero) return false;
+    d.x = d.y = 0;
+    return true;
+  }
+  bool GetHeight(KDObjectHandle, double&) override { return false; }
+  void SetHeight(KDObjectHandle, double) override {}
+  bool GetWidth(KDObjectHandle, double&) override { return false; }
+  void SetWidth(KDObjectHandle, double) override {}
+  bool GetCornerDiameters(KDObjectHandle, double&, double&) override { return false; }
+  void SetCornerDiameters(KDObjectHandle, double, double) override {}
+  bool GetSideLengths(KDObjectHandle, double&, double&) override { return false; }
+  bool SetSideLengths(KDObjectHandle, double, double) override { return false; }
+  void UpdateObject(KDObjectHandle) override {}
+
+ private:
+  bool fZero;
+};
+
+// Without a direction from the host the preset pair is the direction, its
+// angle 45 degrees; a zero vector has the angle 0.
+TEST_F(PlacementTest, AnAngleWithoutADirectionIsThatOfThePreset) {
+  KDObjectHandle wall = nullptr, tag = nullptr;
+  ASSERT_NO_FATAL_FAILURE(TagOnWall(wall, tag));
+  const YDPoint2D at(3000, 3000);
+  host->SDK().On<YDFC::SDKOps::GetWallDirectionAtPoint>(
+      [](KDObjectHandle, const WorldPt&, WorldPt&) { return false; });
+  EXPECT_NEAR(GetObjectAngleAtTag(wall, tag, true, true, at, false), 45, 1e-9);
+  EXPECT_NEAR(GetObjectAngleAtTag(wall, tag, true, false, at, false), -135, 1e-9);
+  Session("rect note 0 0 10 10");
+  KDObjectHandle note = Labelled("note");
+  for (const bool zero : {false, true}) {
+    UnsetDirection service(zero);
+    host->AddService(IID_IObjectDirection3, &service);
+    EXPECT_NEAR(GetObjectAngleAtTag(note, tag, true, true, at, false), zero ? 0 : 45, 1e-9) << zero;
+    host->RemoveService(IID_IObjectDirection3);
+  }
 }
 
 TEST_F(PlacementTest, ATagTurnsAlongTheWallItTags) {

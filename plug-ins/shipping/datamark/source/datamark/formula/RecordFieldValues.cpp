@@ -199,10 +199,10 @@ bool CFormulaParserHelper::ResolveRecordField(KDObjectHandle object, int32_t pas
   // answer as they would without the route.
   bool overridden = !fOverrideText.IsEmpty();
   bool formatRoute = evaluating ? overridden : (searchDocument || overridden);
-  // The host's GetNamedObject (operation 226), reached through the wrapper's
-  // routine of that name.
+  // The object named like the format comes from the host's GetNamedObject
+  // (operation 226) itself.
   KDObjectHandle named =
-      !object && !record && (searchDocument || formatRoute) ? YDObject::GetNamedObject(out.formatName) : nullptr;
+      !object && !record && gSDK && (searchDocument || formatRoute) ? gSDK->GetNamedObject(out.formatName) : nullptr;
   bool namedIsFormat = formatRoute && named && YDFC::YDObjects::YDRecordFormatObj::IsRecordFormatObject(named);
   if (named && !namedIsFormat && searchDocument) record = YDRecordObj::FindRecordByFormatName(named, out.formatName);
   if (record) {

@@ -218,7 +218,7 @@ void CDlgDefineTagField::ReadDefinition() {
       fIfcProperty = fNames[2];
       break;
     case eObjectFunction:
-      fObjectFunction = WithoutEnds(fNames[0]);
+      fObjectFunction = fHelper.ExtractKey(fNames[0], true, false);
       break;
     case eGeneralFunction:
       fGeneralFunction = WithoutEnds(fNames[0]);

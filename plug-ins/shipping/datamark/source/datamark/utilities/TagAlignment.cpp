@@ -29,7 +29,10 @@ double AngleOf(const YDPoint3D& row) { return YDPoint2D(row.x, row.y).GetAngleDe
 
 bool IsWall(int16_t type) { return type == Data::kWallType || type == Data::kRoundWallType; }
 
-// The direction a host service answers for objects of types 3, 4 and 13.
+// The direction a host service answers for objects of types 3, 4 and 13,
+// normalised. Only a service that cannot be had gives no direction; the
+// service's answer, or the preset it leaves, is taken as it stands, and a
+// zero vector has the angle 0.
 bool ServiceDirection(int16_t type, KDObjectHandle object, YDPoint2D& out) {
   const YDIID* id = type == 3 ? &IID_IObjectDirection3 : type == 4 ? &IID_IObjectDirection4 : &IID_IObjectDirection13;
   void* raw = nullptr;
@@ -37,11 +40,10 @@ bool ServiceDirection(int16_t type, KDObjectHandle object, YDPoint2D& out) {
   auto* service = static_cast<Yardlow::Extension::IObjectDirection*>(raw);
   WorldPt d;
   d.x = d.y = 1e100;
-  const bool answered = service->GetDirection(object, d);
+  service->GetDirection(object, d);
   service->Release();
   const double length = std::hypot(d.x, d.y);
-  if (!answered || !std::isfinite(length) || length <= 1e-13 || std::fabs(d.x) >= 1e99) return false;
-  out = YDPoint2D(d.x / length, d.y / length);
+  out = length > 1e-13 && std::isfinite(length) ? YDPoint2D(d.x / length, d.y / length) : YDPoint2D(0, 0);
   return true;
 }
 
@@ -69,7 +71,7 @@ double GetObjectAngleAtTag(KDObjectHandle object, KDObjectHandle tag, bool compu
     at.x = model.x;
     at.y = model.y;
     direction.x = direction.y = 1e100;
-    if (!gSDK->GetWallDirectionAtPoint(object, at, direction)) return 0;
+    gSDK->GetWallDirectionAtPoint(object, at, direction);
     const double t = YDPoint2D(direction.x, direction.y).GetAngleDeg();
     return useLeader ? t + m : (t - 180) + m;
   }
@@ -99,12 +101,13 @@ void MirrorForWallSide(YDTransformMatrix& m, bool flipped, bool compensate) {
 
 bool AlignTagToObject(KDObjectHandle tag) {
   YDTransformMatrix P;
-  if (!tag || !IsTagOnHorizontalPlane(tag, &P)) return false;
+  if (!tag || !gSDK || !IsTagOnHorizontalPlane(tag, &P)) return false;
   Data::CObjDatamark d(tag);
   KDObjectHandle tagged = d.GetAssociatedObject(nullptr, false, false);
   if (!tagged) return false;
-  YDTransformMatrix T;
-  d.GetMatrix(T);
+  TransformMatrix own{};
+  gSDK->GetObjectMatrix(tag, own);
+  const YDTransformMatrix T(own);
   const YDPoint3D position = T.GetOffset();
   YDTransformMatrix inPlane = T * P.GetInverse();
   const bool useLeader = d.GetParamBool("Use Leader");
@@ -118,7 +121,8 @@ bool AlignTagToObject(KDObjectHandle tag) {
     MirrorForWallSide(inPlane, d.GetParamBool("__IsBubbleFlipped"), compensate);
   }
   inPlane.SetOffset(offset);
-  Data::SetMatrixOf(tag, inPlane * P);
+  const YDTransformMatrix placed = inPlane * P;
+  gSDK->SetObjectMatrix(tag, *placed.GetHostMatrix());
   return true;
 }
 

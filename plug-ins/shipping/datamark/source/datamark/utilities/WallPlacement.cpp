@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "datamark/data/ObjDatamark.h"
+#include "ISDK.h"
+#include "ModuleLink.h"
 #include "datamark/utilities/PlanesAndScales.h"
 
 #include "ydfc/math/YDLine2D.h"
@@ -38,8 +40,9 @@ YDPoint3D& GetTagReferencePoint(YDPoint3D& out, Data::CObjDatamark& tag, KDObjec
   else
     tagged = tag.GetAssociatedObject(&out, false, false);
   if (!tagged) {
-    YDTransformMatrix m;
-    tag.GetMatrix(m);
+    TransformMatrix own{};
+    if (gSDK) gSDK->GetObjectMatrix(tag.GetHandle(), own);
+    const YDTransformMatrix m(own);
     out = m.TransformPoint(YDPoint3D(tag.GetParamReal("__LeaderEndX"), tag.GetParamReal("__LeaderEndY"), 0));
     return out;
   }
@@ -87,8 +90,11 @@ YDPoint3D& GetWallOffsetPoint(YDPoint3D& out, KDObjectHandle wall, double along,
   if (!IsStraightWall(wall)) return out = YDPoint3D();
   const YDLine2D line = LineThrough(wall, m);
   const YDPoint2D d = line.GetDirection();
-  // A quarter turn to the left of the wall's direction, or to the right.
-  const YDPoint2D n = leftSide ? YDPoint2D(-d.y, d.x) : YDPoint2D(d.y, -d.x);
+  // A quarter turn to the left of the wall's direction, or to the right
+  // (the turn goes clockwise for positive angles).
+  YDLine2D normal(YDPoint2D(0, 0), d);
+  normal.RotateAroundDeg(YDPoint2D(0, 0), leftSide ? -90 : 90);
+  const YDPoint2D n = normal.GetEnd();
   const YDPoint2D p = line.GetStart() + d * along + n * distance;
   return out = YDPoint3D(p.x, p.y, 0);
 }
