@@ -663,6 +663,11 @@ TEST_F(EditDataTest, ValuesOfTheTagsPlaceAreWrittenWhereTheTagAllowsIt) {
   gSDK->GetObjectDescription(Datamark::Utilities::GetEnclosingLayer(Labelled("room")), description);
   EXPECT_EQ(Utf8(description), "Ground floor");
   EXPECT_EQ(Utf8(YDFC::YDObjects::YDObject(Labelled("room")).GetObjectClass().GetDescription()), "Plain rooms");
+  // The class object's type code decides whether its description is read.
+  host->SDK().On<YDFC::SDKOps::GetHandleType>([](KDObjectHandle) { return int16_t(0); });
+  EXPECT_EQ(Utf8(YDFC::YDObjects::YDObject(Labelled("room")).GetObjectClass().GetDescription()), "Plain rooms");
+  host->SDK().On<YDFC::SDKOps::GetObjectTypeCode>([](KDObjectHandle) { return int16_t(3); });
+  EXPECT_EQ(Utf8(YDFC::YDObjects::YDObject(Labelled("room")).GetObjectClass().GetDescription()), "");
 }
 
 // A record field's row kind follows its host field type, the table of

@@ -100,9 +100,12 @@ TXString YDClass::GetClassText() const {
 void YDClass::SetClassText(const TXString& text) const {
   if (KDObjectHandle definition = ClassDefinition(fIndex)) gSDK->SetClassText(definition, text);
 }
+// The class object of the index, read only when the host's type code of it
+// is that of a class definition.
 TXString YDClass::GetDescription() const {
   TXString text;
-  if (KDObjectHandle definition = ClassDefinition(fIndex)) gSDK->GetObjectDescription(definition, text);
+  KDObjectHandle definition = YD_SDK(KDObjectHandle(nullptr), GetClassObjectByIndex(fIndex));
+  if (definition && gSDK->GetObjectTypeCode(definition) == kTypeClassDef) gSDK->GetObjectDescription(definition, text);
   return text;
 }
 void YDClass::SetDescription(const TXString& text) const {

@@ -96,7 +96,11 @@ void YDObject::ResetObject() { ResetObject(fHandle); }
 void YDObject::ResetObject(KDObjectHandle h) { JD_ResetObject(gHostCallBack, h); }
 int16_t YDObject::GetType() const { return TypeOf(fHandle); }
 
-YDObjectIterator YDObject::GetMemberIterator() const { return YDObjectIterator(JD_FirstMemberObject(gHostCallBack, fHandle)); }
+// The walk starts at the host's first member of the container (its wide
+// interface's GetFirstMemberObject) and goes on with the next objects.
+YDObjectIterator YDObject::GetMemberIterator() const {
+  return YDObjectIterator(YD_SDK(KDObjectHandle(nullptr), GetFirstMemberObject(fHandle)));
+}
 KDObjectHandle YDObject::GetNextObject() const { return JD_NextObject(gHostCallBack, fHandle); }
 KDObjectHandle YDObject::GetPrevObject() const { return JD_PrevObject(gHostCallBack, fHandle); }
 KDObjectHandle YDObject::GetParentObject() const { return JD_GetParentObject(gHostCallBack, fHandle); }

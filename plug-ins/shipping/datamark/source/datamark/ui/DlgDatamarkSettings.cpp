@@ -452,6 +452,10 @@ void CDlgDatamarkSettings::OnDefaultButtonEvent() {
 }
 
 void CDlgDatamarkSettings::LoadFieldDefaults(KDObjectHandle tag) {
+  // The tag's layout group: the wrapper summary reads it with the plug-in
+  // object wrapper's GetLayoutGroup, which that wrapper, where the class is
+  // defined, names GetProfileGroup; both are the host's profile group of
+  // the object, taken here straight from the wide interface.
   KDObjectHandle group = Data::IsDatamark(tag) ? gSDK->GetCustomObjectProfileGroup(tag) : nullptr;
   // The field defaults' own interface names the class CTagFieldDefaults,
   // made for the profile group and filled with AddTextItem and committed

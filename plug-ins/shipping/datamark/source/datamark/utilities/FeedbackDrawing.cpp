@@ -8,6 +8,7 @@
 #include "ydfc/objects/YDGroupObj.h"
 #include "ydfc/objects/YDLine2DObj.h"
 #include "ydfc/objects/YDObject.h"
+#include "ydfc/objects/YDParametricObj.h"
 #include "ydfc/objects/YDPolygonObj.h"
 
 namespace Datamark::Utilities {
@@ -132,7 +133,9 @@ void DrawFeedbackLine(KDObjectHandle object, const YDPoint3D& start, const YDPoi
     if (!(start != end)) return;
     KDObjectHandle h = PoolObject(pool, kLineType, ++gLineCounter, object);
     if (!h) return;
-    YDFC::YDObjects::YDLine2DObj(h).SetEndPoints(OnPlane(object, start), OnPlane(object, end));
+    // The object wrapper's setter of the end points (routine 121), which
+    // takes a line as well as a plug-in object.
+    YDFC::YDObjects::YDParametricObj(h).SetEndPoints(OnPlane(object, start), OnPlane(object, end));
     attributes.CopyTo(h);
   });
 }

@@ -166,6 +166,10 @@ bool CProfileGroupChecker::RecordFieldRule(const TokenList& tokens, KDObjectHand
     out.kind = eClassifiedNone;
     return false;
   }
+  // The type of the field at an index: the wrapper summary calls it
+  // GetFieldType of an index; the record format wrapper, where the class is
+  // defined, keeps GetFieldType for a name and names the index form
+  // GetFieldTypeByIndex, and the class's name holds.
   if (format.GetFieldTypeByIndex(index) == kFieldTypeReadOnly) return true;
   if (!YDObject(b).FindRecordByFormat(recordName)) {
     out.kind = eClassifiedNone;
