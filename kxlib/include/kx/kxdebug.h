@@ -23,5 +23,7 @@ void kx_debug_folder(TXString& out);
 void kx_debug_file(const TXString& fileName, TXString& out);
 
 // The KX trace that the library's German diagnostic lines go to; the same
-// output as kx_debug_trace, so nothing is written unless a sink is set.
+// output as kx_debug_trace, so nothing is written unless a sink is set. Its
+// callers' kx_trace takes a format text and values; the diagnostic output's
+// own trace, kx_debug_trace, takes one finished text, and that form holds.
 inline void kx_trace(const TXString& text) { kx_debug_trace(text); }

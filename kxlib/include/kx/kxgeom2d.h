@@ -56,6 +56,8 @@ bool kx_point_in_rect_checked(const WorldPt& p, const WorldRect* r);
 void kx_point_set(WorldPt& p, double x, double y);
 void kx_point_from_xy(WorldPt& p, const double& x, const double& y);
 WorldPt kx_point(double x, double y);
+// Its callers name this kx_set_point_undefined; the geometry's own name,
+// kx_point_set_undefined, holds.
 void kx_point_set_undefined(WorldPt& p);
 void kx_point3_set_undefined(WorldPt3& p);
 void kx_rect_set_undefined(WorldRect& r);
@@ -78,13 +80,19 @@ double kx_distance_3d(const WorldPt3& a, const WorldPt3& b);
 double kx_signed_distance_2d(const WorldPt& a, const WorldPt& b);
 // The distance as the host's 16-bit length; 9999 when the host cannot.
 int16_t kx_distance_short(CallBackBlock* cb, const WorldPt& a, const WorldPt& b);
+// Its callers hand kx_abs a pointer to the real; the geometry's own form
+// takes the value and gives its magnitude, and that form holds.
 double kx_abs(double x);
 // A vector of length zero (1e-10 rule) becomes (0, 0) and gives 0.
 double kx_normalize_2d(WorldPt& v);
 void kx_normalize_2d_nearly(WorldPt& v);
 void kx_move_polar(WorldPt& p, double angle, double distance);
 
-// Angles (radians unless the name says degrees).
+// Angles (radians unless the name says degrees). An angle of 0 points along
+// +x and pi/2 along +y: the direction is atan(dy/dx) put into [0, 2 pi), and
+// a polar point is (x + d cos a, y + d sin a). Its callers' list has 0 along
+// +y (atan(dx/dy), x + d sin a, y + d cos a); the two differ and the
+// geometry's own convention holds.
 double kx_direction_angle(const WorldPt& a, const WorldPt& b);
 double kx_direction_angle_deg(const WorldPt& a, const WorldPt& b);
 // From b to a, degrees.
@@ -101,13 +109,20 @@ void kx_polar_point_2d(const WorldPt& p, const double& angle, const double& dist
 WorldPt kx_move_point(const WorldPt& p, double angle, double distance);
 // The library's own callers' name of kx_move_point.
 inline WorldPt kx_polar_point(const WorldPt& p, double angle, double distance) { return kx_move_point(p, angle, distance); }
+// Its callers name this kx_rotate_point; the geometry's own name,
+// kx_rotate_point_2d, holds.
 void kx_rotate_point_2d(const WorldPt& c, const double& angle, WorldPt& p);
 double kx_deg_to_rad(double& v, bool wrap = true);
 double kx_rad_to_deg(double& v, bool wrap = true);
 double kx_deg_to_rad_value(double v, bool wrap = true);
 double kx_rad_to_deg_value(double v, bool wrap = true);
 void kx_normalize_deg_signed(double& v);
+// Its callers ask for kx_normalise_radians into [0, 2 pi); the geometry's
+// own routine is kx_normalize_rad_once, which adds or takes 2 pi once only
+// (so -7 stays negative), and its name and rule hold.
 void kx_normalize_rad_once(double& v);
+// Its callers name this kx_angle_difference; the geometry's own name,
+// kx_angle_difference_deg, holds.
 double kx_angle_difference_deg(double a, double b);
 double kx_angle_difference_rad(double a, double b);
 double kx_angle_from_to_deg(double a, double b);

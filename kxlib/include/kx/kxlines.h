@@ -33,6 +33,9 @@ bool kx_point_in_strip(const WorldPt& p, const WorldPt& a, const WorldPt& b, con
 bool kx_vectors_parallel_2d(const WorldPt& u, const WorldPt& v);
 bool kx_segments_collinear(const WorldPt& a, const WorldPt& b, const WorldPt& c, const WorldPt& d);
 
+// Its callers ask for normalised coefficients; the lines' own form is
+// (m, -1, c) for a sloped line and (1, 0, -x) for an upright one, not
+// normalised, and that form holds.
 void kx_line_coefficients(const WorldPt& p, const WorldPt& q, double& a, double& b, double& c);
 double kx_line_y_at_x(const WorldPt& a, const WorldPt& b, const double& x);
 double kx_line_y_at_x(const double& x1, const double& y1, const double& x2, const double& y2, const double& x);

@@ -15,7 +15,9 @@ struct CallBackBlock;
 
 // A group whose members are all of type 0 or 90 or such empty groups.
 bool kx_group_is_empty(KDObjectHandle group);
-// Depth first; an empty group is deleted and the handle nulled.
+// Depth first; an empty group is deleted and the handle nulled. Its callers
+// hand it a document and the group handle, in and out; the members' own form
+// is the handle alone (with or without undo), and that form holds.
 void kx_delete_empty_groups(KDObjectHandle& object, bool withUndo);
 void kx_delete_empty_groups(KDObjectHandle& object);
 // Every member but those of type 0, 16 and 90; with undo each is recorded

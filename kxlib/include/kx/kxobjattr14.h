@@ -370,7 +370,9 @@ class standardcluster14 {
 };
 
 // The attributes of one object in one value.
-class objattrkram14 {  // its callers' kx_display_attributes
+// Its callers name this value kx_display_attributes or kx_attribute_cluster;
+// the attribute model's own name is objattrkram14, and that name holds.
+class objattrkram14 {
  public:
   farbkram14 stift;
   farbkram14 fuellung;

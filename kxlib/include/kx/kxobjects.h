@@ -20,7 +20,9 @@ void kx_scale_object(CallBackBlock* cb, KDObjectHandle h, WorldPt& centre, doubl
 // A closed polygon with the corners top-left, top-right, bottom-right,
 // bottom-left; regenerated when reset. Not yet in a container.
 KDObjectHandle kx_create_rect_polygon(CallBackBlock* cb, const WorldRect& rect, bool reset);
-// An arc or circle in the square (y + r, x - r, y - r, x + r), degrees.
+// An arc or circle in the square (y + r, x - r, y - r, x + r), degrees. Its
+// callers name the host's ISDK::CreateArc; the builder's own call is
+// ISDK::CreateArcInRect, and that name holds (the host answers both alike).
 KDObjectHandle kx_create_arc(CallBackBlock* cb, const WorldPt& centre, double radius, double start, double sweep);
 // Anchor kinds 1 to 9 as a 3 x 3 grid: the column gives the justification
 // (1, 2, 3), the row the vertical alignment (1, 3, 5); any other kind 1, 1.

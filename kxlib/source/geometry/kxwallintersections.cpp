@@ -156,9 +156,12 @@ void wsi::compute_round_straight(const wand_info& a, const wand_info& b) {
   for (const SidePair& s : order) {
     WorldPt p, q;
     Line(b, s.second, p, q);
-    // kx_circle_line_intersection with its kx_intersection_result in the
-    // walls' account: the circles' kx_line_circle_intersection and
-    // kx_point_pair, whose names hold.
+    // The walls' callers name this kx_circle_line_intersection with a
+    // kx_intersection_result: that record is the circles' kx_intersection_set
+    // (four points, found and on-segment flags), filled by
+    // kx_line_circle_intersection_set. The wall crossings read only the found
+    // flags, so the two-point kx_line_circle_intersection and its
+    // kx_point_pair serve here.
     kx_point_pair out;
     kx_line_circle_intersection(p, q, a.arc.centre, Radius(a, s.first), out);
     add_intersections(a, b, out.first, out.first_valid, out.second, out.second_valid, s.first, s.second);

@@ -342,7 +342,10 @@ kxerror DrawSymbol(button_record& r, pio_erzeugen_par& par, KDObjectHandle objec
   // the user's again when the button is drawn.
   const kx_saved_host_variable variable9(9);
   // The document's current attributes, taken into a KX attribute set before
-  // drawing and given back to the document afterwards.
+  // drawing and given back to the document afterwards. The module's list of
+  // KX services puts them into an attrkram14; the KX attribute model's own
+  // guard, kx_default_attr_guard, holds them in an objattrkram14, and that
+  // form holds here.
   const kx_default_attr_guard attributes(kx_default_attr_guard::kAll, gHostCallBack);
   for (int attempt = 1; attempt <= 2; ++attempt) {
     KDObjectHandle group = par.add_group(gHostCallBack, object, e);
@@ -454,9 +457,10 @@ int32_t Regenerate(regen_state& state, KDObjectHandle object, KDObjectHandle sta
   kxerror read = ReadFromObject(state.current, object);
   if (read.failed() && read.is_marked() && hl_is_alert(read, 3)) {
     // The module's list of KX services calls this kx_set_all_parameter_states;
-    // the KX library's name is kx_disable_all_parameters: every field from 1 to
-    // the count of the first parametric record set to false.
-    kx_disable_all_parameters(object);
+    // the KX library's own name is kx_hide_record_fields, and its rule holds:
+    // every field from 1 to the count of the first parametric record set to
+    // false.
+    kx_hide_record_fields(object);
     if (locked) JD_SetObjectLocked(gHostCallBack, object, true);
     return -3;
   }

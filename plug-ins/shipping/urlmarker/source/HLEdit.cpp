@@ -295,9 +295,10 @@ class TBADlg_modern : public kx_lm_dlg {
         m_radio[group] = add_radio_group(absolute, relative,
                                          m_record.m_relative && m_relative_possible ? relative : absolute);
 // The module's list of layout-dialog services has set_item_disabled (true
-// disables) and init_members; the layout dialog's own text has
-// set_item_enabled / enable_item (true enables) and runs the members' set-up
-// in its constructor. The two texts differ and the dialog's defines them.
+// disables) and init_members; the layout dialog has set_item_enabled (its
+// flag, too, disables) beside enable_item (true enables), and runs the
+// members' set-up in its constructor. The two differ and the dialog's own
+// names hold.
         enable_item(relative, m_relative_possible);
         RefreshFilePage(f, false);
         break;

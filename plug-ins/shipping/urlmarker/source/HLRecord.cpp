@@ -93,8 +93,9 @@ void Transfer(button_record& r, ft12& t, ft12_io& io, int16_t stored, kxerror& e
   io.transfer_si16(r.m_scale, t, key("Button: Skalieren"), e);
   io.transfer_f64(r.m_scale_factor, t, key("Button: Skalierfaktor"), e);
   io.transfer_si16(r.m_relative, t, key("Button: Relativ"), e);
-  // The limited string transfer the KX library's callers name is the
-  // cursor's own transfer_text_limited of the KX value tables: at most n
+  // The limited string transfer the KX library's callers name
+  // transfer_string_limited is the cursor's own transfer_text_limited of the
+  // KX value tables; the names differ and the value tables' holds: at most n
   // characters, a limit of 15000 or more refused on older tables.
   io.transfer_text_limited(r.m_document_path, 1000, t, key("Button: Datei Name"), e);
   // The file name goes through a 512-byte buffer; names stored whole by

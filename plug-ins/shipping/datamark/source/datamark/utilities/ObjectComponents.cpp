@@ -149,7 +149,7 @@ void TakeMembersAttachedRecords(KDObjectHandle object, NameSet& wanted, int32_t&
   ForEachMember(object, [&](KDObjectHandle m) { TakeAttachedRecords(m, wanted, count); });
 }
 
-void LoadIfcNameTable(IfcNameTable& table) {
+void LoadIfcNameTable(IFCCatalogue& table) {
   table.clear();
   IIFCSupport* ifc = QueryCachedInterface_E2B50992(&gIFCSupport);
   if (!ifc) return;

@@ -15,6 +15,8 @@ namespace Datamark::Utilities {
 
 using NameMap = std::map<TXString, uint8_t, NoCaseLess>;
 using IfcNameTable = std::vector<IfcEntityDefinition>;
+// The IFC catalogue that LoadIfcNameTable fills.
+using IFCCatalogue = IfcNameTable;
 
 // Whether the records the object's members carry count as the object's: a
 // plug-in object whose extension has a component provider and names none
@@ -45,9 +47,9 @@ void CollectIfcNames(KDObjectHandle object, NameMap& entities, NameMap& property
 void TakeAttachedRecords(KDObjectHandle object, NameSet& wanted, int32_t& count);
 void TakeMembersAttachedRecords(KDObjectHandle object, NameSet& wanted, int32_t& count);
 
-// Its callers' list of data tag services names this IFCCatalogue; the data tag's own text names it
-// IfcNameTable, loaded by LoadIfcNameTable. The two texts differ and the data tag's defines it.
-void LoadIfcNameTable(IfcNameTable& table);
+// The IFC catalogue, loaded by LoadIfcNameTable; IfcNameTable is the same
+// type under the name the rest of the data tag code uses.
+void LoadIfcNameTable(IFCCatalogue& table);
 TXString GetIfcEntityDisplayName(const IfcNameTable& table, const TXString& entity);
 TXString GetIfcPropertySetDisplayName(const IfcNameTable& table, const TXString& entity, const TXString& propertySet);
 TXString GetIfcPropertyDisplayName(const IfcNameTable& table, const TXString& entity, const TXString& propertySet,

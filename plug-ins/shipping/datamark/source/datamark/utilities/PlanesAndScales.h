@@ -97,7 +97,11 @@ inline YDFC::Math::YDTransformMatrix GetViewportViewMatrix(KDObjectHandle viewpo
   return out;
 }
 // The identity unless b sits in a viewport's annotations and a does not;
-// then the matrix of b's viewport.
+// then the matrix of b's viewport. Its callers' list of data tag services
+// names these two GetTagViewTransforms (object, container, out matrix); the
+// data tag's own names are GetCrossViewportSheetMatrix and
+// GetCrossViewportViewMatrix, and they hold. The data tag's
+// GetTagViewTransforms below is the pair form giving both at once.
 void GetCrossViewportSheetMatrix(KDObjectHandle a, KDObjectHandle b, YDFC::Math::YDTransformMatrix& out);
 void GetCrossViewportViewMatrix(KDObjectHandle a, KDObjectHandle b, YDFC::Math::YDTransformMatrix& out);
 inline YDFC::Math::YDTransformMatrix GetCrossViewportSheetMatrix(KDObjectHandle a, KDObjectHandle b) {

@@ -26,8 +26,6 @@ bool IsDatamarkLayoutEditable(KDObjectHandle tag);
 int16_t GetStyleParamSetting(KDObjectHandle tag, const TXString& name);
 // Its callers' list of data tag services names this GetTagStyleFolder; the data tag's own text
 // names it GetStyleFolder. The two texts differ and the data tag's defines it.
-// The style's layout onto the tag, keeping the tag's own values; false and
-// nothing changed when the definition is no tag style.
 // The resource folder of tag styles, named by "StyleFolderName"; made (and
 // recorded for undo) when there is none.
 KDObjectHandle GetStyleFolder();
@@ -40,6 +38,8 @@ void MoveStyleToFolder(KDObjectHandle style, KDObjectHandle folder);
 void UpdateTagsOfStyle(KDObjectHandle tag, KDObjectHandle style);
 // Its callers' list of data tag services names this ApplyStyleToTag; the data tag's own text names
 // it ApplyStyleProfileGroup. The two texts differ and the data tag's defines it.
+// The style's layout onto the tag, keeping the tag's own values; false and
+// nothing changed when the definition is no tag style.
 bool ApplyStyleProfileGroup(KDObjectHandle tag, KDObjectHandle style);
 // The values the style fixes (style setting 1), read from `source` (a tag;
 // null: the style's own object), become the defaults of new tags.
