@@ -357,6 +357,13 @@ void grade_network_update(KDObjectHandle w, std::unique_ptr<hoehenpunkte> record
     else if (r.aus_objekt_lesen(o).failed())
       continue;
     if (r.has(1) && r.has(2)) continue;
+    // W's slope and o's are worked out from their own heights again: W may
+    // still carry what it took from a neighbour, and a split below writes W.
+    grade_heights_and_slope(wr, calc, gHostCallBack, false, false, false);
+    if (o == w)
+      r = wr;
+    else
+      grade_heights_and_slope(r, calc, gHostCallBack, false, false, false);
     const hb_point os = World(o, r.m_start_pkt), oe = World(o, r.m_end_pkt);
     auto drawnElsewhere = [&](const hb_point& p) {
       for (int k = 0; k < points.size(); ++k) {
@@ -369,7 +376,6 @@ void grade_network_update(KDObjectHandle w, std::unique_ptr<hoehenpunkte> record
     if (!setStart && !setEnd) continue;
     if (setStart) r.set(1, true);
     if (setEnd) r.set(2, true);
-    grade_heights_and_slope(r, calc, gHostCallBack, false, false, false);
     r.set(2048, false);
     Rewrite(o, r);
     if (o == w) wr = r;

@@ -897,6 +897,39 @@ class NetworkTest : public PluginTest {
   }
 };
 
+// Grade b is edited with a level grade ending on its start and its end on
+// a's middle: it takes the level grade's slope at the shared point, but the
+// split writes it with the slope of its own heights, 5 m down to 1.4 m over
+// 6 m, and the check of the slopes up to 50 % marks it alone. The level
+// grade draws the shared height point, so b is not written for one.
+TEST_F(NetworkTest, AGradeThatSplitsAnotherIsCheckedWithItsOwnSlope) {
+  KDObjectHandle b = Draw("b", "4000 6000 5000", "4000 0 1400");
+  Draw("a", "0 0 1000", "10000 0 2000");
+  KDObjectHandle c = Draw("c", "0 6000 5000", "4000 6000 5000");
+  // c draws the height point the two share.
+  hoehenpunkte rc = Stored(c);
+  rc.set(2, true);
+  ASSERT_TRUE(rc.in_objekt_schreiben(c, false).is_ok());
+  hoehenpunkte edited = Stored(b);
+  edited.m_flags_globals = 1 | 8;
+  edited.neigung_von_glob = 0;
+  edited.neigung_bis_glob = 50;
+  Change(b, edited);
+  std::vector<KDObjectHandle> marked;
+  size_t grades = 0;
+  for (ydhost::ObjectId id = 1; id < host->Doc().SlotCount(); ++id) {
+    KDObjectHandle h = ydhost::Document::HandleOf(id);
+    if (!host->Doc().Find(id) || !is_grade_object(h)) continue;
+    ++grades;
+    if (Stored(h).has(1024)) marked.push_back(h);
+  }
+  EXPECT_EQ(grades, 4u);
+  EXPECT_EQ(marked, std::vector<KDObjectHandle>{b});
+  const hoehenpunkte r = Stored(b);
+  EXPECT_NEAR(r.m_pkt_2, 1.4, 1e-9);
+  EXPECT_NEAR(r.m_neigung_in_proz, 60, 1e-6);
+}
+
 // Grade a runs from (0, 0) at 1 m to (10, 0) at 1.5 m: 5 % rising. One of
 // its ends is moved (object-relative, along x); with the kept slope (global
 // bit 128) the height of the free end follows 5 % over the new length,
