@@ -464,17 +464,19 @@ class TBADlg_modern : public kx_lm_dlg {
 
   void RefreshPreview() { ShowQRPreview(dialog_id(), kQRPreview, m_record); }
 
-  // A symbol resource chosen in the resource browser ends the dialog as OK
-  // does (true), when the record passes.
+  // A symbol resource chosen in the resource browser marks the symbol as
+  // new and ends the dialog as OK does (true), when the record passes; a
+  // record the check refuses keeps the dialog open, the mark kept for the
+  // OK that follows.
   bool ChooseSymbol() {
     TXString chosen;
     if (!kx_resource_browser(gHostCallBack, 15, ListText(12004, 1), ListText(12004, 2), AlertText(39), AlertText(40),
                              chosen))
       return false;
     if (m_symbols) m_symbols->SelectItem(chosen);
-    if (!Confirm()) return false;
+    const bool passed = Confirm();
     m_new_symbol = true;
-    return true;
+    return passed;
   }
 
   // A new button symbol: a definition of the name the user gives, holding
@@ -541,7 +543,11 @@ class TBADlg_modern : public kx_lm_dlg {
         if (!m_symbols->HasValidSelection()) return false;
         TXString name;
         m_symbols->GetSelectedName(name);
-        if (m_symbols->GetSelectedResource(3) && !name.IsEmpty()) m_record.m_symbol_name = name;
+        // Taken over into the document; the chosen name is the record's
+        // even when the take-over brings nothing in, so that the import
+        // below looks for it in the module's folder.
+        m_symbols->GetSelectedResource(3);
+        m_record.m_symbol_name = name;
       }
     }
     // Whatever the function, the named button symbol comes into the

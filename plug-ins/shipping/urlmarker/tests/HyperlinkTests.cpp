@@ -1464,6 +1464,17 @@ TEST_F(HyperlinkTest, SettingsDialogResourceBrowser) {
   ASSERT_TRUE(RunSettingsDialog(gHostCallBack, r, newSymbol));
   EXPECT_TRUE(newSymbol);
   EXPECT_EQ(Utf8(r.m_symbol_name), "Other Button");
+  // Picked while the address is refused, the check keeps the dialog open;
+  // the pick still counts as a new symbol once the address is fixed and OK
+  // pressed.
+  Session("kxcore-answer KX_ResourceBrowser yes arg5=\"Other Button\"");
+  Session("dialog-script for KXHyperlinkDialogHelpID set 52 .hidden; click 53; set 52 https://x.org/docs; ok");
+  r.m_symbol_name = TXString("Hyperlink Button");
+  newSymbol = false;
+  ASSERT_TRUE(RunSettingsDialog(gHostCallBack, r, newSymbol));
+  EXPECT_TRUE(newSymbol);
+  EXPECT_EQ(Utf8(r.m_url), "https://x.org/docs");
+  EXPECT_EQ(Utf8(r.m_symbol_name), "Other Button");
   Session("kxcore-answer KX_ResourceBrowser no");
   Session("dialog-script for KXHyperlinkDialogHelpID click 53; cancel");
   r.m_symbol_name = TXString("Hyperlink Button");
