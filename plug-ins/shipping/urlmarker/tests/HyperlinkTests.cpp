@@ -1497,6 +1497,28 @@ TEST_F(HyperlinkTest, SettingsDialogResourceBrowser) {
             (std::vector<std::string>{"set tool by index", "JD_ResetObject", "ISDK::SetObjectProperty"}));
 }
 
+// A symbol chosen from a library file that no longer holds it at OK is
+// still the record's symbol name: the take-over brings nothing in, and the
+// name is looked for in the module's own folder.
+TEST_F(HyperlinkTest, SettingsDialogKeepsTheChosenNameTheLibraryLost) {
+  LoadPlugin();
+  ButtonSymbol(true);
+  const fs::path folder = ydhost::StandardFolder(*host, 14, true, u"Hyperlink Buttons");
+  fs::create_directories(folder);
+  // The library reached from the output folder, where the scripted user
+  // spoils it before OK.
+  fs::create_directory_symlink(folder, temp / "buttons");
+  Session("rect one 0 0 10 10");
+  Session("scene-symbol Chosen one");
+  Session("library-export Chosen \"" + (folder / "Buttons.json").string() + "\" replace");
+  gSDK->DeleteObject(gSDK->GetNamedObject(TXString("Chosen")), false);
+  button_record start = Filled();
+  start.m_function = kFunctionWebPage;
+  const button_record d = DialogOnDefaults(
+      start, "do resource-content dialog last 6 Chosen; event 6; do write-file buttons/Buttons.json spoilt; ok; cancel");
+  EXPECT_EQ(Utf8(d.m_symbol_name), "Chosen");
+}
+
 // The palette's state widgets follow the link's check (bytes 64 and 66 of
 // their records), and the launch button shows the tip before following.
 TEST_F(HyperlinkTest, LinkStateWidgetsAndTheTip) {
