@@ -14,6 +14,7 @@
 #include "hydrozone/ExtZoneHydroObj.h"
 #include "hydrozone/HydrozoneLists.h"
 #include "poc/PointShapePane.h"
+#include "tools/StoredParamProvider.h"
 #include "ui/DlgHydrozoneMethodList.h"
 #include "ui/DlgHydrozoneSiteAreaSettings.h"
 #include "ydfc/objects/YDParametricObj.h"
@@ -189,7 +190,9 @@ class CExtZoneHydroObj_ShapePane final : public YCOMImpl<Yardlow::Extension::IPr
   }
 
   void OpenSiteAreaSettings() {
-    YDFC::Tools::CGenericParamProvider params(fObject, TXString(Extensions::kZoneHydroName));
+    // A stored-values provider with no store taken: every read and write
+    // goes straight to the zone's parameters.
+    Tools::CStoredParamProvider params(fObject, TXString(Extensions::kZoneHydroName));
     UI::CDlgHydrozoneSiteAreaSettings dialog(params);
     if (dialog.RunDialogLayout(TXString("HydrozoneSiteAreaSettings")) != 1) return;
     dialog.ApplyTo(params);

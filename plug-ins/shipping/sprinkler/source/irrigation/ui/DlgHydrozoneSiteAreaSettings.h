@@ -28,7 +28,6 @@ class CDlgHydrozoneSiteAreaSettings : public YDFC::YDUI::YDDialog {
   void ApplyTo(YDFC::Tools::CParamProviderAbstract& params) const;
 
   void OnInitializeContent() override;
-  void OnUpdateUI() override {}
   void OnDDXInitialize() override;
   bool CreateDialogLayout() override;
 
