@@ -318,8 +318,11 @@ bool set_obj(kanten& k, CallBackBlock* cb, KDObjectHandle h, const kanten_genaui
     case kPolyline:
       return k.polylinie_zerlegen();
     default:
-      if (gSDK) gSDK->SignalFailure(3);
+      // The outline's own rule writes the diagnostic line first and then
+      // notifies the host; the walls' callers list the notice first. The two
+      // differ, and the outline's rule holds.
       kx_debug_output(TXString("!!!!Inkonsistenz in set_obj\n"));
+      if (gSDK) gSDK->SignalFailure(3);
       return false;
   }
 }
