@@ -59,12 +59,13 @@ void MoveTag(KDObjectHandle tag, const YDPoint3D& by) {
   const bool untagged = !d.GetAssociatedObject(nullptr, false, false);
   const YDTransformMatrix before = MatrixOf(tag);
   // RemapLeaderEnd is the carrying-over its callers also know as
-  // CObjDatamark::CarryLeaderEnd; the two accounts name it apart.
+  // CObjDatamark::CarryLeaderEnd. The move and the carrying-over both sit
+  // inside the bracket.
   IDatamarkSupport* support = Support();
   if (support) support->BeginMultipleMove();
   gSDK->MoveObject3D(tag, by.x, by.y, by.z);
-  if (support) support->EndMultipleMove();
   if (untagged) Utilities::RemapLeaderEnd(tag, before, MatrixOf(tag));
+  if (support) support->EndMultipleMove();
 }
 
 // The tag matrix turned so that its shoulder points from the origin to m,
