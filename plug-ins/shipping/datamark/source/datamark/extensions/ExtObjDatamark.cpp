@@ -92,8 +92,8 @@ int32_t CObjDatamark_EventSink::OnSpecialEditDefault() {
 
 bool EditDatamarkData(KDObjectHandle tag) {
   // The dialog opens only for a tag with data to edit: the checker's
-  // HasEditableField, also known as HasEditableData. The dialog's own
-  // description of its caller names the shown-field test instead; the gate
+  // HasEditableField, also known as HasEditableData. The dialog, for its
+  // part, expects its caller to test for shown fields; the gate
   // is this operation's, and its own rule asks for editable data, so a tag
   // whose fields are all read-only gets the alert.
   if (!Utilities::CProfileGroupChecker(tag).HasEditableField()) {

@@ -288,7 +288,7 @@ KDObjectHandle CopyOfStyleLayout(KDObjectHandle tag) {
 // when the style sets it, else an empty layout made once (one locus marked
 // 'tldc').
 KDObjectHandle LayoutOf(KDObjectHandle tag) {
-  // The tag's layout group: the wrapper summary reads it with the plug-in
+  // The tag's layout group: the data tag's callers read it with the plug-in
   // object wrapper's GetLayoutGroup, which that wrapper, where the class is
   // defined, names GetProfileGroup; both are the host's profile group of
   // the object, taken here straight from the wide interface.

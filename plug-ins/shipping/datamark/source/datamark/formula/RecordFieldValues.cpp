@@ -357,7 +357,6 @@ bool CFormulaParserHelper::GetRecordFieldValue(KDObjectHandle object, int32_t pa
         value.quantity.value = value.real;
         value.quantity.kind = area ? eArea : eVolume;
         value.displayedReal = RoundForDisplay(value.real, area ? kAreaClass : kVolumeClass, -1);
-        value.hasDisplayedReal = true;
       }
       return true;
     }

@@ -452,7 +452,7 @@ void CDlgDatamarkSettings::OnDefaultButtonEvent() {
 }
 
 void CDlgDatamarkSettings::LoadFieldDefaults(KDObjectHandle tag) {
-  // The tag's layout group: the wrapper summary reads it with the plug-in
+  // The tag's layout group: the data tag's callers read it with the plug-in
   // object wrapper's GetLayoutGroup, which that wrapper, where the class is
   // defined, names GetProfileGroup; both are the host's profile group of
   // the object, taken here straight from the wide interface.

@@ -166,7 +166,7 @@ bool CProfileGroupChecker::RecordFieldRule(const TokenList& tokens, KDObjectHand
     out.kind = eClassifiedNone;
     return false;
   }
-  // The type of the field at an index: the wrapper summary calls it
+  // The type of the field at an index: the data tag's callers call it
   // GetFieldType of an index; the record format wrapper, where the class is
   // defined, keeps GetFieldType for a name and names the index form
   // GetFieldTypeByIndex, and the class's name holds.

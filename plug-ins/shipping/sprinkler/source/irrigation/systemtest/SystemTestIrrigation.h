@@ -29,7 +29,7 @@ class CSystemTestIrrigation : public YCOMImmediateImpl<Yardlow::Debug::ISystemTe
   explicit CSystemTestIrrigation(CallBackBlock*) {}
   ~CSystemTestIrrigation() override = default;
 
-  // The suite's own description names these GetSuiteName, GetOwnerContact,
+  // The suite calls these GetSuiteName, GetOwnerContact,
   // PrepareTests, GetTestName, RunTest (index, environment, reserved) and
   // RunAllTests (environment, reserved, reserved); the runner's interface,
   // which defines the slots, names them as below and gives the runs no
